@@ -1,0 +1,31 @@
+#include "rules/game_state.h"
+
+#include <string>
+
+namespace rules {
+
+OneBased<AnswerFlagValue, MainGameQuestions> Module1::AllUnset() {
+    OneBased<AnswerFlagValue, MainGameQuestions> flags;
+    flags.items.fill(AnswerFlagValue::Unset);
+    return flags;
+}
+
+void Module1::ResetWinnings() { Winnings = 0; }
+
+void Module1::RecordChoice(int question, bool right) {
+    AnswerFlag[question] = right ? AnswerFlagValue::One : AnswerFlagValue::Zero;
+}
+
+void Module1::ConfirmQuestion(int question, std::int32_t prize) {
+    // Only a flag of 1 pays; an unset flag counts like 0.
+    if (AnswerFlag[question] == AnswerFlagValue::One) {
+        Winnings += prize;
+    }
+}
+
+Text Module1::WinningsText() const {
+    const std::string digits = std::to_string(Winnings);
+    return Text(digits.begin(), digits.end());
+}
+
+}  // namespace rules

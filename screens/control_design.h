@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace screens {
+
+enum class ControlKind { Frame, Label, CommandButton, OptionButton, Shape, Line };
+
+enum class Align { Left, Centre, Right };
+
+// Where a colour comes from: the toolkit's default for the control, a fixed
+// RGB value, or one of the system colours the designs name.
+enum class ColourRole { Default, Rgb, HighlightedText, ButtonText };
+
+struct Colour {
+    ColourRole role = ColourRole::Default;
+    std::uint32_t rgb = 0;  // 0xRRGGBB, used with ColourRole::Rgb
+};
+
+constexpr Colour Rgb(std::uint32_t rgb) { return {ColourRole::Rgb, rgb}; }
+constexpr Colour HighlightedText{ColourRole::HighlightedText, 0};
+constexpr Colour ButtonText{ColourRole::ButtonText, 0};
+
+// Every text is set in Times New Roman; the size is in points.
+struct FontDesign {
+    double points = 0;  // 0: the toolkit's default
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+// One control of a window design. Positions and sizes are twips, relative
+// to the parent (the window when parent is empty). For a Line, left/top is
+// the start point and width/height the end point, in the parent's coordinates.
+struct ControlDesign {
+    ControlKind kind = ControlKind::Label;
+    std::string_view name;
+    std::string_view parent;
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    std::u16string_view text;
+    FontDesign font;
+    Colour foreground;
+    Colour background;
+    Align align = Align::Left;
+    bool transparent = false;  // labels: draw only the text over what lies beneath
+    bool border = false;       // labels: single thin border; frames: line with caption
+    bool visible = true;
+    bool wordWrap = true;  // labels wrap at word boundaries within their width
+};
+
+// A whole window: its own properties, its controls in stacking order (later
+// ones lie in front of earlier ones with the same parent), and the order in
+// which the keyboard focus moves (names; controls that take no focus are
+// skipped when the order is applied).
+struct WindowDesign {
+    std::string_view name;
+    std::u16string_view caption;
+    double width = 0;
+    double height = 0;
+    Colour background;
+    std::vector<ControlDesign> controls;
+    std::vector<std::string_view> tabOrder;
+};
+
+}  // namespace screens

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "screens/control_design.h"
+
+namespace screens {
+
+// A window built from its design. Windows are frameless, fixed-size and
+// have no taskbar entry. The owner constructs a form when it is first
+// needed; Show() runs Form_Load to the end before the first showing.
+class Form : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form(const WindowDesign& design);
+
+    // Shows without blocking; the first time, Form_Load runs first.
+    void Show();
+    // Hides; the window keeps captions, selections and disabled controls.
+    void Hide();
+    // Closes the window for good; no close handler of the form runs.
+    void Unload();
+
+    // Position and size in twips. Move takes real numbers and keeps the
+    // size; rounding happens only where twips become pixels.
+    void Move(double left, double top);
+    double Left() const { return m_left; }
+    double Top() const { return m_top; }
+    double Width() const { return m_width; }
+    double Height() const { return m_height; }
+
+    // Controls by their design names; nullptr when there is no such control.
+    QWidget* Control(std::string_view name) const;
+    template <typename T>
+    T* ControlAs(std::string_view name) const {
+        return qobject_cast<T*>(Control(name));
+    }
+
+protected:
+    virtual void Form_Load() {}
+    bool IsUnloading() const { return m_unloading; }
+
+private:
+    std::map<std::string, QWidget*, std::less<>> m_controls;
+    double m_left = 0;
+    double m_top = 0;
+    double m_width = 0;
+    double m_height = 0;
+    bool m_loaded = false;
+    bool m_unloading = false;
+};
+
+}  // namespace screens

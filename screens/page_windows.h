@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "rules/game_state.h"
+#include "rules/question_bank.h"
+
+class QLabel;
+
+namespace screens {
+
+class Form;
+
+// The fourteen page windows, Form2 to Form15. A page is created and loaded
+// the first time it is shown and kept, with its state, until the end.
+class PageWindows {
+public:
+    PageWindows(rules::Module1& state, QLabel& winningsFigure);
+    ~PageWindows();
+    PageWindows(const PageWindows&) = delete;
+    PageWindows& operator=(const PageWindows&) = delete;
+
+    // Shows page k (2 to 15), creating and loading it on first showing.
+    void ShowPage(int page);
+    // Closes every page that exists, Form2 first.
+    void UnloadAll();
+    // Page k, or nullptr when it was never shown.
+    Form* Page(int page) const;
+
+private:
+    rules::Module1& m_state;
+    QLabel& m_winningsFigure;
+    std::array<std::unique_ptr<Form>, rules::LastPage - rules::FirstPage + 1> m_pages;
+};
+
+}  // namespace screens
