@@ -1,0 +1,145 @@
+// Hostile text at the qualifying round's prompts: every reply and name is
+// kept and compared exactly, whatever it holds, and no text crashes or
+// stalls a round.
+
+#include <QElapsedTimer>
+#include <QtTest>
+#include <algorithm>
+
+#include "rules/qualifying_round.h"
+#include "tests/robustness/hostile_texts.h"
+
+Q_DECLARE_METATYPE(rules::Text)
+
+namespace {
+
+using rules::Text;
+
+// The expected reply of qualifying row k.
+Text Expected(int k) { return Text(rules::QualifyingTable[k - 1].ExpectedReply); }
+
+}  // namespace
+
+class HostileInput : public QObject {
+    Q_OBJECT
+
+private slots:
+    void round_keeps_every_text_exactly_data();
+    void round_keeps_every_text_exactly();
+    void look_alikes_of_the_answers_do_not_count_data();
+    void look_alikes_of_the_answers_do_not_count();
+    void cleanupTestCase();
+
+private:
+    qint64 m_longestRoundMs = 0;
+    QString m_longestRoundCase;
+};
+
+void HostileInput::round_keeps_every_text_exactly_data() {
+    QTest::addColumn<Text>("text");
+    for (const robustness::HostileText& row : robustness::HostileTexts()) {
+        QTest::newRow(row.label) << row.text;
+    }
+}
+
+// The hostile text as the name and all twenty replies; then a second round
+// with the same name and the right replies, which must overwrite everything
+// the first one wrote.
+void HostileInput::round_keeps_every_text_exactly() {
+    QFETCH(Text, text);
+    rules::Module1 state;
+    state.Winnings = 34000;
+    state.RecordChoice(7, true);
+
+    int asked = 0;
+    QElapsedTimer timer;
+    timer.start();
+    const rules::QualifyVerdict first =
+        rules::RunQualifyingRound(state, [&](const Text&, const Text&) {
+            ++asked;
+            return text;
+        });
+    const qint64 elapsed = timer.elapsed();
+
+    QCOMPARE(asked, 21);
+    QVERIFY(state.PlayerName == text);
+    QCOMPARE(state.PlayerName.size(), text.size());
+    int matches = 0;
+    for (int k = 1; k <= rules::QualifyingQuestions; ++k) {
+        QVERIFY2(state.QualifyReply[k] == text, qPrintable(QString("reply %1").arg(k)));
+        const bool match = text == Expected(k);
+        QCOMPARE(state.QualifyMark[k], match ? 1 : 0);
+        matches += match ? 1 : 0;
+    }
+    QCOMPARE(state.QualifyScore, matches);
+    QCOMPARE(first.Admitted, matches >= rules::PassMark);
+    QCOMPARE(state.Winnings, 34000);
+    QCOMPARE(state.AnswerFlag[7], rules::AnswerFlagValue::One);
+
+    int question = 0;
+    const rules::QualifyVerdict second =
+        rules::RunQualifyingRound(state, [&](const Text&, const Text&) {
+            return question++ == 0 ? text : Expected(question - 1);
+        });
+    QVERIFY(second.Admitted);
+    QVERIFY(state.PlayerName == text);
+    QCOMPARE(state.QualifyScore, 20);
+    for (int k = 1; k <= rules::QualifyingQuestions; ++k) {
+        QVERIFY(state.QualifyReply[k] == Expected(k));
+        QCOMPARE(state.QualifyMark[k], 1);
+    }
+
+    qDebug("round with %s: %lld ms", QTest::currentDataTag(), static_cast<long long>(elapsed));
+    if (elapsed >= m_longestRoundMs) {
+        m_longestRoundMs = elapsed;
+        m_longestRoundCase = QTest::currentDataTag();
+    }
+}
+
+void HostileInput::look_alikes_of_the_answers_do_not_count_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Text>("reply");
+    // Latin letters that look like Cyrillic ones, other digits and slashes,
+    // decomposed letters and other spaces.
+    QTest::newRow("1 Latin p") << 1 << Text(u"pазность");
+    QTest::newRow("1 Latin p a o c") << 1 << Text(u"paзнocть");
+    QTest::newRow("2 Cyrillic O") << 2 << Text(u"О");
+    QTest::newRow("2 Latin O") << 2 << Text(u"O");
+    QTest::newRow("5 fraction slash") << 5 << Text(u"1\u20446");
+    QTest::newRow("6 Latin c e p a") << 6 << Text(u"биccектpиca");
+    QTest::newRow("8 Latin l") << 8 << Text(u"l");
+    QTest::newRow("8 Arabic-Indic one") << 8 << Text(u"\u0661");
+    QTest::newRow("9 full-width digits") << 9 << Text(u"１０００００００");
+    QTest::newRow("11 Latin c o p a") << 11 << Text(u"cтopoнa");
+    QTest::newRow("14 Latin o") << 14 << Text(u"тупoугoльный");
+    QTest::newRow("14 decomposed short i") << 14 << Text(u"тупоугольны\u0438\u0306");
+    QTest::newRow("17 Latin a p") << 17 << Text(u"шap");
+    QTest::newRow("19 Latin e o a") << 19 << Text(u"нe oбязaтeльнo");
+    QTest::newRow("19 no-break space") << 19 << Text(u"не\u00A0обязательно");
+    QTest::newRow("19 zero-width space") << 19 << Text(u"не обяза\u200Bтельно");
+}
+
+// All replies right except one look-alike: that row alone scores 0.
+void HostileInput::look_alikes_of_the_answers_do_not_count() {
+    QFETCH(int, row);
+    QFETCH(Text, reply);
+    QVERIFY(reply != Expected(row));
+
+    rules::Module1 state;
+    int question = 0;
+    rules::RunQualifyingRound(state, [&](const Text&, const Text&) {
+        const int k = question++;
+        return k == row ? reply : Expected(std::max(k, 1));
+    });
+    QCOMPARE(state.QualifyMark[row], 0);
+    QVERIFY(state.QualifyReply[row] == reply);
+    QCOMPARE(state.QualifyScore, 19);
+}
+
+void HostileInput::cleanupTestCase() {
+    qDebug("longest round: %lld ms (%s)", static_cast<long long>(m_longestRoundMs),
+           qPrintable(m_longestRoundCase));
+}
+
+QTEST_GUILESS_MAIN(HostileInput)
+#include "hostile_input.moc"
