@@ -14,8 +14,6 @@ void PageWindows::ShowPage(int) {}
 
 void PageWindows::UnloadAll() {}
 
-Form* PageWindows::Page(int) const {
-    return nullptr;
-}
+Form* PageWindows::Page(int) const { return nullptr; }
 
 }  // namespace screens
