@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <limits>
 
 #include "screens/form.h"
 #include "screens/twips.h"
@@ -47,6 +49,10 @@ rules::Text InputBox(const rules::Text& title, const rules::Text& text, QWidget*
     dialog.setWindowTitle(FromText(title));
     dialog.setLabelText(FromText(text));
     dialog.setTextValue(QString());
+    // A pasted reply is kept whole; the field's default limit is 32767.
+    if (auto* field = dialog.findChild<QLineEdit*>()) {
+        field->setMaxLength(std::numeric_limits<int>::max());
+    }
     // The buttons read the same whatever translation is installed.
     dialog.setOkButtonText(QStringLiteral(u"ОК"));
     dialog.setCancelButtonText(QStringLiteral(u"Отмена"));

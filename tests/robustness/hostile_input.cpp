@@ -2,11 +2,16 @@
 // kept and compared exactly, whatever it holds, and no text crashes or
 // stalls a round.
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QtTest>
 #include <algorithm>
 
 #include "rules/qualifying_round.h"
+#include "screens/forms_runtime.h"
 #include "tests/robustness/hostile_texts.h"
 
 Q_DECLARE_METATYPE(rules::Text)
@@ -16,21 +21,46 @@ namespace {
 using rules::Text;
 
 // The expected reply of qualifying row k.
-Text Expected(int k) { return Text(rules::QualifyingTable[k - 1].ExpectedReply); }
+Text Expected(int k) {
+    return Text(rules::QualifyingTable[k - 1].ExpectedReply);
+}
+
+// Puts the text into the field of the next prompt that opens, as a paste
+// would, and then presses Enter (OK) or Escape (Cancel).
+void AnswerNextPrompt(const Text& typed, Qt::Key key) {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, typed, key] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        poll->deleteLater();
+        poll->stop();
+        auto* field = dialog->findChild<QLineEdit*>();
+        QVERIFY(field != nullptr);
+        QVERIFY(field->text().isEmpty());
+        field->selectAll();
+        field->insert(QString::fromStdU16String(typed));
+        QTest::keyClick(field, key);
+    });
+    poll->start(5);
+}
 
 }  // namespace
 
 class HostileInput : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void round_keeps_every_text_exactly_data();
     void round_keeps_every_text_exactly();
     void look_alikes_of_the_answers_do_not_count_data();
     void look_alikes_of_the_answers_do_not_count();
+    void prompt_returns_what_was_typed_data();
+    void prompt_returns_what_was_typed();
     void cleanupTestCase();
 
-private:
+  private:
     qint64 m_longestRoundMs = 0;
     QString m_longestRoundCase;
 };
@@ -77,10 +107,9 @@ void HostileInput::round_keeps_every_text_exactly() {
     QCOMPARE(state.AnswerFlag[7], rules::AnswerFlagValue::One);
 
     int question = 0;
-    const rules::QualifyVerdict second =
-        rules::RunQualifyingRound(state, [&](const Text&, const Text&) {
-            return question++ == 0 ? text : Expected(question - 1);
-        });
+    const rules::QualifyVerdict second = rules::RunQualifyingRound(
+        state,
+        [&](const Text&, const Text&) { return question++ == 0 ? text : Expected(question - 1); });
     QVERIFY(second.Admitted);
     QVERIFY(state.PlayerName == text);
     QCOMPARE(state.QualifyScore, 20);
@@ -136,10 +165,32 @@ void HostileInput::look_alikes_of_the_answers_do_not_count() {
     QCOMPARE(state.QualifyScore, 19);
 }
 
+void HostileInput::prompt_returns_what_was_typed_data() {
+    QTest::addColumn<Text>("typed");
+    QTest::addColumn<bool>("accept");
+    for (const robustness::HostileText& row : robustness::HostileTexts()) {
+        QTest::addRow("OK, %s", row.label) << row.text << true;
+    }
+    // Beyond the line edit's default limit of 32767 characters.
+    QTest::newRow("OK, 40 000 characters") << Text(40'000, u'ы') << true;
+    QTest::newRow("Cancel after typing") << Text(u"разность") << false;
+}
+
+// The real prompt hands back the field's text unchanged after OK and the
+// empty text after Cancel.
+void HostileInput::prompt_returns_what_was_typed() {
+    QFETCH(Text, typed);
+    QFETCH(bool, accept);
+    AnswerNextPrompt(typed, accept ? Qt::Key_Return : Qt::Key_Escape);
+    const Text returned = screens::InputBox(u"1", u"Сколько секунд в минуте?");
+    QCOMPARE(returned.size(), accept ? typed.size() : 0);
+    QVERIFY(returned == (accept ? typed : Text()));
+}
+
 void HostileInput::cleanupTestCase() {
     qDebug("longest round: %lld ms (%s)", static_cast<long long>(m_longestRoundMs),
            qPrintable(m_longestRoundCase));
 }
 
-QTEST_GUILESS_MAIN(HostileInput)
+QTEST_MAIN(HostileInput)
 #include "hostile_input.moc"

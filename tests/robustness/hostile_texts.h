@@ -25,9 +25,11 @@ inline std::vector<HostileText> HostileTexts() {
         {"26 characters", Text(26, u'ж')},
         {"10 000 characters", Text(10'000, u'щ')},
         {"1 000 000 characters", Text(1'000'000, u'W')},
-        {"1 000 000 words", [] {
+        {"1 000 000 words",
+         [] {
              Text t;
-             for (int i = 0; i < 200'000; ++i) t += u"имя ";
+             for (int i = 0; i < 200'000; ++i)
+                 t += u"имя ";
              return t;
          }()},
         {"leading spaces", Text(u"   Иван")},
@@ -43,7 +45,8 @@ inline std::vector<HostileText> HostileTexts() {
         {"bidi override", Text(u"\u202Eьтсонзар\u202C")},
         {"combining marks", Text(u"е\u0301\u0302\u0303\u0304\u0305\u0306\u0307\u0308")},
         {"many combining marks", Text(u"а") + Text(5'000, u'\u0336')},
-        {"emoji", Text(u"\U0001F600\U0001F468\u200D\U0001F469\u200D\U0001F467\U0001F1F7\U0001F1FA")},
+        {"emoji",
+         Text(u"\U0001F600\U0001F468\u200D\U0001F469\u200D\U0001F467\U0001F1F7\U0001F1FA")},
         {"zero-width and BOM", Text(u"\u200B\uFEFF\u200D\u2060")},
         {"markup", Text(u"<b>Иван</b><img src=\"/nonexistent.png\"><h1>&amp;</h1>")},
         {"format directives", Text(u"%1 %s %n %d {} \\n")},
