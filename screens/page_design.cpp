@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "rules/question_bank.h"
+#include "screens/form_builder.h"
 #include "screens/twips.h"
 
 namespace screens {
@@ -213,15 +214,6 @@ const PageRow& RowOf(int page) {
 
 // ---- Measuring option captions --------------------------------------------
 
-QFont MeasuringFont(const FontDesign& design) {
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSizeF(design.points);
-    font.setBold(design.bold);
-    font.setItalic(design.italic);
-    font.setUnderline(design.underline);
-    return font;
-}
-
 // Pixels an option button needs to show its caption whole: the widest line
 // of text plus the style's indicator, spacing and margins.
 int OptionPixelsFor(const QString& caption, const QFont& font) {
@@ -262,7 +254,7 @@ std::u16string TwoLineCaption(std::u16string_view caption, const QFont& font) {
 // within the allowed range, short of the next option and inside the frame.
 double OptionWidth(const std::u16string& caption, double left, double nextLeft) {
     const double needed =
-        ToTwips(OptionPixelsFor(QString::fromStdU16String(caption), MeasuringFont(OptionFont)));
+        ToTwips(OptionPixelsFor(QString::fromStdU16String(caption), DesignFont(OptionFont)));
     const double room = std::min(nextLeft, FrameWidth - FrameLineWidth) - left;
     return std::min({std::max(needed, OptionMinWidth), OptionMaxWidth, room});
 }
@@ -324,7 +316,7 @@ PageDesign BuildPageDesign(int page) {
         const bool twoLines = height > OptionHeight;
         for (std::size_t p = 0; p < 4; ++p) {
             const std::u16string_view caption =
-                twoLines ? own(TwoLineCaption(bank.OptionCaptions[p], MeasuringFont(OptionFont)))
+                twoLines ? own(TwoLineCaption(bank.OptionCaptions[p], DesignFont(OptionFont)))
                          : bank.OptionCaptions[p];
             const double nextLeft = p + 1 < 4 ? lefts[p + 1] : FrameWidth;
             ControlDesign option =

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QRadioButton>
 
 #include "rules/question_bank.h"
@@ -10,6 +11,21 @@
 #include "screens/place_window.h"
 
 namespace screens {
+
+namespace {
+
+// A closed question keeps its text as it was, the raised "2" included: only
+// its options and caption take on the disabled look.
+void KeepTextLook(QWidget& frame) {
+    for (QLabel* label : frame.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                         palette.color(QPalette::Active, QPalette::WindowText));
+        label->setPalette(palette);
+    }
+}
+
+}  // namespace
 
 PageForm::PageForm(int page, rules::Module1& state, QLabel& winningsFigure)
     : Form(BuildPageDesign(page).window),
@@ -19,6 +35,7 @@ PageForm::PageForm(int page, rules::Module1& state, QLabel& winningsFigure)
     const std::array<SlotNames, 3>& names = PageSlotNames(page);
     for (int slot = 0; slot < 3; ++slot) {
         const SlotNames& slotNames = names[static_cast<std::size_t>(slot)];
+        KeepTextLook(*Control(slotNames.frame));
         for (int position = 1; position <= 4; ++position) {
             auto* option = ControlAs<QAbstractButton>(
                 slotNames.options[static_cast<std::size_t>(position - 1)]);

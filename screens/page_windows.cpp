@@ -15,9 +15,6 @@ void PageWindows::ShowPage(int page) {
         slot = std::make_unique<PageForm>(page, m_state, m_winningsFigure);
     }
     slot->Show();
-    // A page comes in front of the main window it covers.
-    slot->raise();
-    slot->activateWindow();
 }
 
 void PageWindows::UnloadAll() {
