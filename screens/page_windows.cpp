@@ -1,19 +1,32 @@
 #include "screens/page_windows.h"
 
-#include "screens/form.h"
+#include "screens/page_form.h"
 
 namespace screens {
 
-// PLACEHOLDER until the page windows exist: cells open nothing yet.
 PageWindows::PageWindows(rules::Module1& state, QLabel& winningsFigure)
     : m_state(state), m_winningsFigure(winningsFigure) {}
 
 PageWindows::~PageWindows() = default;
 
-void PageWindows::ShowPage(int) {}
+void PageWindows::ShowPage(int page) {
+    std::unique_ptr<Form>& slot = m_pages.at(static_cast<std::size_t>(page - rules::FirstPage));
+    if (!slot) {
+        slot = std::make_unique<PageForm>(page, m_state, m_winningsFigure);
+    }
+    slot->Show();
+}
 
-void PageWindows::UnloadAll() {}
+void PageWindows::UnloadAll() {
+    for (const std::unique_ptr<Form>& page : m_pages) {
+        if (page) {
+            page->Unload();
+        }
+    }
+}
 
-Form* PageWindows::Page(int) const { return nullptr; }
+Form* PageWindows::Page(int page) const {
+    return m_pages.at(static_cast<std::size_t>(page - rules::FirstPage)).get();
+}
 
 }  // namespace screens

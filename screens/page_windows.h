@@ -15,7 +15,7 @@ class Form;
 // The fourteen page windows, Form2 to Form15. A page is created and loaded
 // the first time it is shown and kept, with its state, until the end.
 class PageWindows {
-public:
+  public:
     PageWindows(rules::Module1& state, QLabel& winningsFigure);
     ~PageWindows();
     PageWindows(const PageWindows&) = delete;
@@ -28,7 +28,7 @@ public:
     // Page k, or nullptr when it was never shown.
     Form* Page(int page) const;
 
-private:
+  private:
     rules::Module1& m_state;
     QLabel& m_winningsFigure;
     std::array<std::unique_ptr<Form>, rules::LastPage - rules::FirstPage + 1> m_pages;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "rules/game_state.h"
+#include "screens/form.h"
+
+class QCloseEvent;
+class QLabel;
+
+namespace screens {
+
+// One page window, Form2 to Form15: three questions, each with its frame of
+// four options and its OK button. Choosing an option records the question's
+// answer flag; an OK button confirms its question, refreshes the winnings
+// figure on the main window, closes the question and hides the page.
+class PageForm : public Form {
+    Q_OBJECT
+
+  public:
+    PageForm(int page, rules::Module1& state, QLabel& winningsFigure);
+
+    int PageNumber() const { return m_page; }
+
+  protected:
+    void Form_Load() override;
+    // The page leaves the screen only through its OK buttons: a close asked
+    // for by the window system is refused while the program keeps the page.
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    int QuestionOfSlot(int slot) const;
+    void Option_Click(int slot, int position);
+    void Command_Click(int slot);
+
+    int m_page;
+    rules::Module1& m_state;
+    QLabel& m_winningsFigure;
+};
+
+}  // namespace screens
