@@ -58,7 +58,9 @@ constexpr std::int32_t PrizeLadder(int question) {
 }
 
 // The page window (2 to 15) and the slot that hold question n (1 to 42).
-constexpr int PageOfQuestion(int question) { return (question + 2) / 3 + 1; }
+constexpr int PageOfQuestion(int question) {
+    return (question + 2) / 3 + 1;
+}
 constexpr Slot SlotOfQuestion(int question) {
     switch (question % 3) {
         case 1:
