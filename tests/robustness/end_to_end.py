@@ -1,0 +1,232 @@
+#!/usr/bin/python3
+"""The built game end to end under a real X server.
+
+Starts the program in an Xvfb of its own and plays a short game through the
+window system with xdotool: the start button, the name and the twenty
+replies typed into the prompts (the Cyrillic ones right, enough for
+admission, the others wrong or cancelled), one board cell, an option and the
+OK button of its page, and finally the exit control. Screenshots taken with
+ImageMagick check the board, the removed cell and the winnings figure at
+their places in the window; the program must end on the exit control with
+status 0.
+
+Usage: end_to_end.py PATH-TO-QUORVANE
+Set QUORVANE_E2E_SHOTS to a folder to keep the screenshots there.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+TWIPS_PER_PIXEL = 15
+CONVERT = "/usr/bin/convert"
+
+# Replies in prompt order: the name, then rows 1 to 20. The Cyrillic
+# replies are right; every other row is answered wrong or cancelled (None),
+# so admission needs at least five Cyrillic replies typed correctly.
+REPLIES = [
+    "Иван Петров",
+    "разность", "1", None, "61", "1/7", "биссектриса", "3", "100", "1000", "2",
+    "сторона", None, "10", "тупоугольный", "9", "2", "шар", "12", "не обязательно", "6",
+]
+
+# Places on the main window, in twips from its top left corner.
+BOARD_PLACE = (4200, 1800)          # black board between the band captions
+CELL_42 = (7200, 3600, 600, 600)    # the last cell of the board
+START_BUTTON = (1080 + 3135 // 2, 4560 + 840 + 1455 // 2)
+EXIT_CONTROL = (5640 + 5655 // 2, 4560 + 2760 + 300)
+WINNINGS_BOX = (5640 + 720, 4560 + 1920, 2655, 615)
+# On Form15: question 42 in the bottom frame; its right option is the third.
+OPTION_42_RIGHT = (120 + 5760 + 105, 5160 + 960 + 187)
+OK_42 = (5925 + 855 // 2, 7080 + 345 // 2)
+
+
+def px(twips):
+    return round(twips / TWIPS_PER_PIXEL)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(what, probe, timeout=30.0, interval=0.1):
+    """Calls probe until it returns a true value; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+class Display:
+    def __init__(self):
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            number = pipe.readline().strip()
+        check(number, "Xvfb did not start")
+        self.env = dict(os.environ, DISPLAY=":" + number, QT_QPA_PLATFORM="xcb")
+
+    def close(self):
+        self.xvfb.kill()
+        self.xvfb.wait()
+
+    def run(self, *args):
+        return subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              text=True, timeout=30)
+
+    def xdotool(self, *args):
+        result = self.run("xdotool", *args)
+        check(result.returncode == 0, "xdotool %s failed: %s" % (" ".join(args), result.stderr))
+        return result.stdout
+
+    def window(self, title):
+        """The id of the visible window titled exactly so, or None."""
+        out = self.run("xdotool", "search", "--onlyvisible", "--name",
+                       "^" + re.escape(title) + "$").stdout.split()
+        return out[0] if out else None
+
+    def origin(self, window):
+        out = self.xdotool("getwindowgeometry", window)
+        found = re.search(r"Position: (-?\d+),(-?\d+)", out)
+        check(found, "no geometry for window " + window)
+        return int(found.group(1)), int(found.group(2))
+
+    def click(self, window, place):
+        x, y = self.origin(window)
+        self.xdotool("mousemove", "--sync", str(x + px(place[0])), str(y + px(place[1])))
+        self.xdotool("click", "1")
+
+    def screenshot(self, path):
+        result = self.run("import", "-window", "root", path)
+        check(result.returncode == 0, "screenshot failed: " + result.stderr)
+        return Screenshot(path)
+
+
+class Screenshot:
+    def __init__(self, path):
+        self.path = path
+
+    def region(self, x, y, w, h):
+        """Raw RGB bytes of a region of the screen."""
+        out = subprocess.run([CONVERT, self.path, "-crop", "%dx%d+%d+%d" % (w, h, x, y),
+                              "-depth", "8", "rgb:-"], stdout=subprocess.PIPE, check=True).stdout
+        check(len(out) == 3 * w * h, "short crop of " + self.path)
+        return out
+
+    def colour(self, x, y):
+        return "#%02X%02X%02X" % tuple(self.region(x, y, 1, 1))
+
+
+def screen_place(origin, place):
+    return origin[0] + px(place[0]), origin[1] + px(place[1])
+
+
+def white_pixels(rgb):
+    return [i for i in range(0, len(rgb), 3) if rgb[i:i + 3] == b"\xff\xff\xff"]
+
+
+def play(game_path, shots):
+    display = Display()
+    game = None
+    try:
+        game = subprocess.Popen([game_path], env=display.env, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True)
+        main = wait_for("the main window", lambda: display.window("Quorvane"))
+        origin = display.origin(main)
+        # Let the first paint reach the screen before anything is compared.
+        time.sleep(1.0)
+
+        before = display.screenshot(os.path.join(shots, "start.png"))
+        check(before.colour(*screen_place(origin, BOARD_PLACE)) == "#FFC080",
+              "the board is shown before the qualifying round")
+        figure_before = before.region(*screen_place(origin, WINNINGS_BOX[:2]),
+                                      px(WINNINGS_BOX[2]), px(WINNINGS_BOX[3]))
+
+        display.click(main, START_BUTTON)
+        titles = ["Познакомимся?"] + [str(k) for k in range(1, 21)]
+        for title, reply in zip(titles, REPLIES):
+            prompt = wait_for("the prompt " + title, lambda: display.window(title))
+            display.xdotool("windowfocus", "--sync", prompt)
+            if reply is None:
+                display.xdotool("key", "Escape")
+            else:
+                display.xdotool("type", "--delay", "40", reply)
+                display.xdotool("key", "Return")
+            wait_for("the prompt %s to close" % title, lambda: not display.window(title), 10)
+
+        def board_shown():
+            shot = display.screenshot(os.path.join(shots, "admitted.png"))
+            return shot if shot.colour(*screen_place(origin, BOARD_PLACE)) == "#000000" else None
+        admitted = wait_for("the board after admission", board_shown, 10, 0.3)
+        cell = screen_place(origin, (CELL_42[0] + 90, CELL_42[1] + 90))
+        check(admitted.colour(*cell) == "#C00000", "cell 42 is not on the board")
+
+        display.click(main, (CELL_42[0] + 300, CELL_42[1] + 300))
+        page = wait_for("Form15", lambda: display.window("Form15"))
+        time.sleep(0.5)
+        display.click(page, OPTION_42_RIGHT)
+        time.sleep(0.3)
+        display.click(page, OK_42)
+        wait_for("Form15 to hide", lambda: not display.window("Form15"), 10)
+        time.sleep(1.0)
+
+        after = display.screenshot(os.path.join(shots, "answered.png"))
+        check(after.colour(*cell) == "#000000", "cell 42 still shows after its click")
+        figure_after = after.region(*screen_place(origin, WINNINGS_BOX[:2]),
+                                    px(WINNINGS_BOX[2]), px(WINNINGS_BOX[3]))
+        check(white_pixels(figure_before), "no winnings figure at the start")
+        check(white_pixels(figure_after) != white_pixels(figure_before),
+              "the winnings figure did not change after a right answer")
+        check(len(white_pixels(figure_after)) > 2 * len(white_pixels(figure_before)),
+              "the winnings figure is not longer than \"0\" after the prize")
+
+        display.click(main, EXIT_CONTROL)
+        try:
+            status = game.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end on the exit control")
+        output = game.stdout.read()
+        check(status == 0, "the program ended with status %d:\n%s" % (status, output))
+        game = None
+    finally:
+        if game is not None:
+            game.kill()
+            print(game.communicate()[0])
+        display.close()
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    for tool in ["Xvfb", "xdotool", "import", CONVERT]:
+        if not any(os.access(os.path.join(d, tool), os.X_OK)
+                   for d in ["/"] + os.environ.get("PATH", "").split(os.pathsep)):
+            sys.exit("missing tool %s: ./setup test installs it" % tool)
+    with tempfile.TemporaryDirectory(prefix="quorvane-e2e-") as scratch:
+        shots = os.environ.get("QUORVANE_E2E_SHOTS") or scratch
+        os.makedirs(shots, exist_ok=True)
+        try:
+            play(sys.argv[1], shots)
+        except Failure as failure:
+            print("FAIL:", failure)
+            print("screenshots:", shots)
+            sys.exit(1)
+    print("PASS: the game played through the window system and ended on its exit control")
+
+
+if __name__ == "__main__":
+    main()
