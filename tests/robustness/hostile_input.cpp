@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
 
 #include "rules/qualifying_round.h"
+#include "screens/form1.h"
 #include "screens/forms_runtime.h"
 #include "tests/robustness/hostile_texts.h"
 
@@ -58,11 +60,15 @@ class HostileInput : public QObject {
     void look_alikes_of_the_answers_do_not_count();
     void prompt_returns_what_was_typed_data();
     void prompt_returns_what_was_typed();
+    void name_is_shown_within_its_box_data();
+    void name_is_shown_within_its_box();
     void cleanupTestCase();
 
   private:
     qint64 m_longestRoundMs = 0;
     QString m_longestRoundCase;
+    qint64 m_longestWindowRoundMs = 0;
+    QString m_longestWindowRoundCase;
 };
 
 void HostileInput::round_keeps_every_text_exactly_data() {
@@ -187,9 +193,69 @@ void HostileInput::prompt_returns_what_was_typed() {
     QVERIFY(returned == (accept ? typed : Text()));
 }
 
+void HostileInput::name_is_shown_within_its_box_data() {
+    round_keeps_every_text_exactly_data();
+}
+
+// Through the main window: the name reaches Lbl4 whole, and drawing it
+// changes nothing outside Lbl4's box; neither the label nor the window
+// changes its size. The round is timed with the painting of its verdict.
+void HostileInput::name_is_shown_within_its_box() {
+    QFETCH(Text, text);
+    rules::Module1 state;
+    Text name;
+    int asked = 0;
+    screens::Form1 form1(state, [&](const Text&, const Text&) {
+        const int k = asked++ % 21;
+        return k == 0 ? name : Expected(k);
+    });
+    form1.Show();
+    QWidget* results = form1.Control("Frame3");
+    auto* lbl4 = form1.ControlAs<QLabel>("Lbl4");
+    const QRect box = lbl4->geometry();
+    const QSize window = form1.size();
+
+    // The same verdict with an empty name is the picture to compare with.
+    QTest::mouseClick(form1.Control("Command1"), Qt::LeftButton);
+    const QImage without = results->grab().toImage();
+
+    name = text;
+    QElapsedTimer timer;
+    timer.start();
+    QTest::mouseClick(form1.Control("Command1"), Qt::LeftButton);
+    const QImage with = results->grab().toImage();
+    form1.grab();
+    const qint64 elapsed = timer.elapsed();
+
+    QCOMPARE(asked, 42);
+    QVERIFY(state.PlayerName == text);
+    QCOMPARE(lbl4->text().size(), qsizetype(text.size()));
+    QVERIFY(lbl4->text() == QString::fromStdU16String(text));
+    QCOMPARE(lbl4->geometry(), box);
+    QCOMPARE(form1.size(), window);
+    QCOMPARE(with.size(), without.size());
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                QVERIFY2(box.contains(x, y),
+                         qPrintable(QString("the name drew at %1,%2 outside Lbl4").arg(x).arg(y)));
+            }
+        }
+    }
+
+    qDebug("round through the main window with %s: %lld ms", QTest::currentDataTag(),
+           static_cast<long long>(elapsed));
+    if (elapsed >= m_longestWindowRoundMs) {
+        m_longestWindowRoundMs = elapsed;
+        m_longestWindowRoundCase = QTest::currentDataTag();
+    }
+}
+
 void HostileInput::cleanupTestCase() {
     qDebug("longest round: %lld ms (%s)", static_cast<long long>(m_longestRoundMs),
            qPrintable(m_longestRoundCase));
+    qDebug("longest round through the main window: %lld ms (%s)",
+           static_cast<long long>(m_longestWindowRoundMs), qPrintable(m_longestWindowRoundCase));
 }
 
 QTEST_MAIN(HostileInput)
