@@ -21,6 +21,10 @@ import tempfile
 import time
 
 TWIPS_PER_PIXEL = 15
+TYPING_DELAY_MS = 80
+# A slow (sanitized) program can lose a remapped letter; a refused round is
+# then sat again, as any player may.
+ROUND_ATTEMPTS = 3
 CONVERT = "/usr/bin/convert"
 
 # Replies in prompt order: the name, then rows 1 to 20. The Cyrillic
@@ -139,6 +143,34 @@ def white_pixels(rgb):
     return [i for i in range(0, len(rgb), 3) if rgb[i:i + 3] == b"\xff\xff\xff"]
 
 
+def sit_qualifying_round(display, main):
+    display.click(main, START_BUTTON)
+    titles = ["Познакомимся?"] + [str(k) for k in range(1, 21)]
+    for title, reply in zip(titles, REPLIES):
+        prompt = wait_for("the prompt " + title, lambda: display.window(title))
+        display.xdotool("windowfocus", "--sync", prompt)
+        if reply is None:
+            display.xdotool("key", "Escape")
+        else:
+            # xdotool types a Cyrillic letter through a spare key that it
+            # maps for the moment; the pause lets the program read the
+            # mapping before it changes again.
+            display.xdotool("type", "--delay", str(TYPING_DELAY_MS), reply)
+            display.xdotool("key", "Return")
+        wait_for("the prompt %s to close" % title, lambda: not display.window(title), 10)
+
+
+def board_after_round(display, origin, shots, attempt):
+    """The screenshot showing the board, or None when the round was refused."""
+    def board_shown():
+        shot = display.screenshot(os.path.join(shots, "round%d.png" % attempt))
+        return shot if shot.colour(*screen_place(origin, BOARD_PLACE)) == "#000000" else None
+    try:
+        return wait_for("the board after admission", board_shown, 5, 0.3)
+    except Failure:
+        return None
+
+
 def play(game_path, shots):
     display = Display()
     game = None
@@ -156,22 +188,14 @@ def play(game_path, shots):
         figure_before = before.region(*screen_place(origin, WINNINGS_BOX[:2]),
                                       px(WINNINGS_BOX[2]), px(WINNINGS_BOX[3]))
 
-        display.click(main, START_BUTTON)
-        titles = ["Познакомимся?"] + [str(k) for k in range(1, 21)]
-        for title, reply in zip(titles, REPLIES):
-            prompt = wait_for("the prompt " + title, lambda: display.window(title))
-            display.xdotool("windowfocus", "--sync", prompt)
-            if reply is None:
-                display.xdotool("key", "Escape")
-            else:
-                display.xdotool("type", "--delay", "40", reply)
-                display.xdotool("key", "Return")
-            wait_for("the prompt %s to close" % title, lambda: not display.window(title), 10)
-
-        def board_shown():
-            shot = display.screenshot(os.path.join(shots, "admitted.png"))
-            return shot if shot.colour(*screen_place(origin, BOARD_PLACE)) == "#000000" else None
-        admitted = wait_for("the board after admission", board_shown, 10, 0.3)
+        admitted = None
+        for attempt in range(1, ROUND_ATTEMPTS + 1):
+            sit_qualifying_round(display, main)
+            admitted = board_after_round(display, origin, shots, attempt)
+            if admitted:
+                print("admitted in round %d" % attempt)
+                break
+        check(admitted, "not admitted after %d rounds: typed replies went astray" % ROUND_ATTEMPTS)
         cell = screen_place(origin, (CELL_42[0] + 90, CELL_42[1] + 90))
         check(admitted.colour(*cell) == "#C00000", "cell 42 is not on the board")
 
