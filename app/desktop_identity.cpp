@@ -1,0 +1,15 @@
+#include "app/desktop_identity.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+
+void ApplyDesktopIdentity() {
+    QIcon icon;
+    const QDir sizes(QStringLiteral(":/icons/window"));
+    for (const QString& name : sizes.entryList(QDir::Files)) {
+        icon.addFile(sizes.filePath(name));
+    }
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Quorvane"));
+}
