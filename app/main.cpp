@@ -1,7 +1,16 @@
-#include <cstdio>
+#include <QApplication>
 
-// PLACEHOLDER until the main window exists.
-int main() {
-    std::puts("Quorvane has no window yet.");
-    return 0;
+#include "rules/game_state.h"
+#include "screens/form1.h"
+#include "screens/forms_runtime.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    screens::PrepareApplication(app);
+    rules::Module1 state;
+    // The prompt opens over the main window, which exists by the time it is asked.
+    screens::Form1 form1(state, [&form1](const rules::Text& title, const rules::Text& text) {
+        return screens::InputBox(title, text, &form1);
+    });
+    return screens::Run(app, form1);
 }

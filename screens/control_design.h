@@ -19,7 +19,9 @@ struct Colour {
     std::uint32_t rgb = 0;  // 0xRRGGBB, used with ColourRole::Rgb
 };
 
-constexpr Colour Rgb(std::uint32_t rgb) { return {ColourRole::Rgb, rgb}; }
+constexpr Colour Rgb(std::uint32_t rgb) {
+    return {ColourRole::Rgb, rgb};
+}
 constexpr Colour HighlightedText{ColourRole::HighlightedText, 0};
 constexpr Colour ButtonText{ColourRole::ButtonText, 0};
 

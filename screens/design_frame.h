@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QGroupBox>
+
+namespace screens {
+
+// A panel of a window design. Its children are placed inside it by their
+// own geometry. A borderless panel draws only its background; a bordered
+// one draws a single thin line with its caption set into the top edge.
+class DesignFrame : public QGroupBox {
+    Q_OBJECT
+
+  public:
+    explicit DesignFrame(QWidget* parent);
+
+    void SetBorder(bool border);
+    bool HasBorder() const { return m_border; }
+    // The colour of the caption; the line keeps the palette's own colour.
+    void SetCaptionColour(const QColor& colour);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    bool m_border = false;
+    QColor m_captionColour = Qt::black;
+};
+
+}  // namespace screens

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLabel>
+
+namespace screens {
+
+// A label of a window design: text at the top of its box, wrapped at word
+// boundaries and cut off where it does not fit; optionally a thin black
+// border. Emits clicked() when the left button is released over it.
+class DesignLabel : public QLabel {
+    Q_OBJECT
+
+  public:
+    explicit DesignLabel(QWidget* parent);
+
+    void SetBorder(bool border);
+    bool HasBorder() const { return m_border; }
+
+  signals:
+    void clicked();
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    bool m_border = false;
+    bool m_pressed = false;
+};
+
+}  // namespace screens

@@ -1,0 +1,86 @@
+#include "screens/form1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <string>
+
+#include "rules/question_bank.h"
+#include "screens/design_label.h"
+#include "screens/form1_design.h"
+#include "screens/place_window.h"
+
+namespace screens {
+
+namespace {
+constexpr int CellCount = 42;
+
+QString FromText(std::u16string_view text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
+}
+}  // namespace
+
+Form1::Form1(rules::Module1& state, rules::Prompt prompt)
+    : Form(Form1Design()),
+      m_state(state),
+      m_prompt(std::move(prompt)),
+      m_pages(state, LabelNamed("Lbl1")) {
+    connect(ControlAs<QPushButton>("Command1"), &QPushButton::clicked, this,
+            [this] { Command1_Click(); });
+    for (int cell = 1; cell <= CellCount; ++cell) {
+        connect(ControlAs<DesignLabel>("Label" + std::to_string(cell)), &DesignLabel::clicked, this,
+                [this, cell] { Cell_Click(cell); });
+    }
+    connect(ControlAs<DesignLabel>("Label49"), &DesignLabel::clicked, this,
+            [this] { Label49_Click(); });
+}
+
+QLabel& Form1::LabelNamed(std::string_view name) const {
+    return *ControlAs<QLabel>(name);
+}
+
+void Form1::Form_Load() {
+    PlaceWindow(*this);
+    m_state.ResetWinnings();
+    LabelNamed("Lbl1").setText(QString::fromStdU16String(m_state.WinningsText()));
+    Control("Frame1")->hide();
+    Control("Label51")->hide();
+}
+
+void Form1::Command1_Click() {
+    ShowVerdict(rules::RunQualifyingRound(m_state, m_prompt));
+}
+
+void Form1::ShowVerdict(const rules::QualifyVerdict& verdict) {
+    if (verdict.Admitted) {
+        LabelNamed("Lbl2").setText(FromText(verdict.Greeting));
+        LabelNamed("Lbl4").setText(QString::fromStdU16String(m_state.PlayerName));
+        LabelNamed("Lbl3").setText(FromText(verdict.Sentence));
+        Control("Frame1")->show();
+    } else {
+        Control("Frame1")->hide();
+        LabelNamed("Lbl2").setText(FromText(verdict.Greeting));
+        LabelNamed("Lbl4").setText(QString::fromStdU16String(m_state.PlayerName));
+        LabelNamed("Lbl3").setText(FromText(verdict.Sentence));
+        Control("Label51")->show();
+    }
+}
+
+void Form1::Cell_Click(int cell) {
+    m_pages.ShowPage(rules::PageOfQuestion(cell));
+    Control("Label" + std::to_string(cell))->hide();
+}
+
+void Form1::Label49_Click() {
+    close();
+    m_pages.UnloadAll();
+    QCoreApplication::exit(0);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+}  // namespace screens

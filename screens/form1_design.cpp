@@ -1,0 +1,191 @@
+#include "screens/form1_design.h"
+
+#include <array>
+#include <string>
+
+#include "screens/version.h"
+
+namespace screens {
+
+namespace {
+
+const std::u16string Credits =
+    std::u16string(u"Компьютерная версия: команда Quorvane, версия ") + ProgramVersion;
+
+// The board's cells lie in rows of touching 600 x 600 squares.
+struct CellRow {
+    int row;
+    int firstCell;
+    int lastCell;
+    double top;
+};
+
+constexpr std::array<CellRow, 6> CellRows{{
+    {1, 1, 9, 360},
+    {2, 10, 18, 960},
+    {3, 19, 25, 1680},
+    {4, 26, 32, 2280},
+    {5, 33, 37, 3000},
+    {6, 38, 42, 3600},
+}};
+constexpr double CellsLeft = 4800;
+constexpr double CellSize = 600;
+constexpr int CellCount = 42;
+
+// Names and numbers of the cells, "Label1" / "1" to "Label42" / "42".
+struct CellTexts {
+    std::array<std::string, CellCount> names;
+    std::array<std::u16string, CellCount> numbers;
+};
+
+const CellTexts& Cells() {
+    static const CellTexts texts = [] {
+        CellTexts made;
+        for (int n = 1; n <= CellCount; ++n) {
+            made.names[n - 1] = "Label" + std::to_string(n);
+            const std::string digits = std::to_string(n);
+            made.numbers[n - 1] = std::u16string(digits.begin(), digits.end());
+        }
+        return made;
+    }();
+    return texts;
+}
+
+// A control with its kind, name, parent and box; the rest is filled in by
+// the caller.
+ControlDesign Placed(ControlKind kind, std::string_view name, std::string_view parent, double left,
+                     double top, double width, double height) {
+    ControlDesign control;
+    control.kind = kind;
+    control.name = name;
+    control.parent = parent;
+    control.left = left;
+    control.top = top;
+    control.width = width;
+    control.height = height;
+    return control;
+}
+
+void AddCells(std::vector<ControlDesign>& controls) {
+    const CellTexts& texts = Cells();
+    for (const CellRow& row : CellRows) {
+        for (int n = row.firstCell; n <= row.lastCell; ++n) {
+            ControlDesign cell =
+                Placed(ControlKind::Label, texts.names[n - 1], "Frame1",
+                       CellsLeft + CellSize * (n - row.firstCell), row.top, CellSize, CellSize);
+            cell.text = texts.numbers[n - 1];
+            cell.font = {20.25, true, false, false};
+            cell.foreground = HighlightedText;
+            cell.background = Rgb(0xC00000);
+            cell.align = Align::Centre;
+            cell.border = true;
+            controls.push_back(cell);
+        }
+    }
+}
+
+ControlDesign Panel(std::string_view name, double left, double top, double width, double height,
+                    std::u16string_view caption, std::uint32_t background) {
+    ControlDesign panel = Placed(ControlKind::Frame, name, "", left, top, width, height);
+    panel.text = caption;
+    panel.background = Rgb(background);
+    return panel;
+}
+
+// A transparent label, the kind most of the window is made of.
+ControlDesign TransparentLabel(std::string_view name, std::string_view parent, double left,
+                               double top, double width, double height, std::u16string_view text,
+                               FontDesign font, Colour foreground, Align align) {
+    ControlDesign label = Placed(ControlKind::Label, name, parent, left, top, width, height);
+    label.text = text;
+    label.font = font;
+    label.foreground = foreground;
+    label.align = align;
+    label.transparent = true;
+    return label;
+}
+
+WindowDesign MakeForm1Design() {
+    constexpr FontDesign Verdict{12.75, true, true, false};
+    constexpr FontDesign Figure{26.25, true, false, false};
+    constexpr FontDesign BandCaption{20.25, true, false, false};
+
+    WindowDesign design;
+    design.name = "Form1";
+    design.caption = u"Quorvane";
+    design.width = 11175;
+    design.height = 7920;
+    design.background = Rgb(0xFFC080);
+    std::vector<ControlDesign>& c = design.controls;
+
+    // The farewell belongs to the window and lies behind every panel.
+    ControlDesign farewell =
+        TransparentLabel("Label51", "", 120, 1560, 10935, 1455, u"До свидания!",
+                         {48, true, true, false}, Rgb(0xC00000), Align::Centre);
+    farewell.visible = false;
+    c.push_back(farewell);
+
+    ControlDesign board = Panel("Frame1", 0, 0, 11175, 4575, u"Удачи!!!", 0x000000);
+    board.visible = false;
+    c.push_back(board);
+    // Behind the cells of rows 1 and 2, uncovered as they are removed.
+    c.push_back(TransparentLabel("Label52", "Frame1", 4920, 360, 5175, 855, Label52Text,
+                                 {12, false, false, false}, Rgb(0xFFFFFF), Align::Centre));
+    c.push_back(TransparentLabel("Label50", "Frame1", 120, 310, 4575, 495, u"Quorvane",
+                                 {14.25, true, true, true}, Rgb(0xFFFFFF), Align::Centre));
+    c.push_back(TransparentLabel("Label48", "Frame1", 9000, 3240, 2055, 1215, Label48Text,
+                                 {9.75, false, true, false}, HighlightedText, Align::Centre));
+    c.push_back(TransparentLabel("Label43", "Frame1", 720, 1080, 2895, 495, u"100 - 1 000 руб.",
+                                 BandCaption, HighlightedText, Align::Left));
+    c.push_back(TransparentLabel("Label44", "Frame1", 720, 2400, 3615, 495, u"2 000 - 32 000 руб.",
+                                 BandCaption, HighlightedText, Align::Left));
+    c.push_back(TransparentLabel("Label45", "Frame1", 720, 3720, 3855, 615,
+                                 u"64 000 - 100 000 руб.", BandCaption, HighlightedText,
+                                 Align::Left));
+    AddCells(c);
+
+    c.push_back(Panel("Frame2", 0, 4560, 5635, 3375, u"Frame2", 0xFFE0C0));
+    // The button's shadow, 240 right and 240 down, behind the button.
+    ControlDesign shadow = Placed(ControlKind::Shape, "Shape1", "Frame2", 1320, 1080, 3135, 1455);
+    shadow.foreground = Rgb(0xFF8000);
+    shadow.background = Rgb(0xFF8000);
+    c.push_back(shadow);
+    ControlDesign start =
+        Placed(ControlKind::CommandButton, "Command1", "Frame2", 1080, 840, 3135, 1455);
+    start.text = u"Начать отборочный тур";
+    start.font = Verdict;
+    start.background = Rgb(0xFFC080);
+    c.push_back(start);
+
+    c.push_back(Panel("Frame3", 5640, 4560, 5775, 3375, u"Frame3", 0xFF8000));
+    c.push_back(TransparentLabel("Label49", "Frame3", 0, 2760, 5655, 615, u"Выход",
+                                 {12.75, true, true, true}, ButtonText, Align::Centre));
+    c.push_back(TransparentLabel("Lbl4", "Frame3", 1920, 240, 3375, 615, u"", Verdict,
+                                 Rgb(0x800000), Align::Right));
+    c.push_back(TransparentLabel("Lbl3", "Frame3", 120, 720, 5295, 375, u"", Verdict, ButtonText,
+                                 Align::Centre));
+    c.push_back(TransparentLabel("Lbl2", "Frame3", 360, 240, 1935, 375, u"", Verdict, ButtonText,
+                                 Align::Left));
+    c.push_back(TransparentLabel("Label47", "Frame3", 3960, 1920, 1095, 615, u"руб.", Figure,
+                                 Rgb(0xFFFFFF), Align::Left));
+    c.push_back(TransparentLabel("Lbl1", "Frame3", 720, 1920, 2655, 615, u"0", Figure,
+                                 Rgb(0xFFFFFF), Align::Left));
+    c.push_back(TransparentLabel("Label46", "Frame3", 0, 1320, 5535, 615, u"Ваш выигрыш - ",
+                                 {20.25, true, false, false}, ButtonText, Align::Centre));
+
+    design.tabOrder = {"Command1"};
+    return design;
+}
+
+}  // namespace
+
+const std::u16string_view Label48Text = Credits;
+const std::u16string_view Label52Text =
+    u"Вопросы подобраны в духе школьных математических олимпиад, викторин и занимательных задач.";
+
+const WindowDesign& Form1Design() {
+    static const WindowDesign design = MakeForm1Design();
+    return design;
+}
+
+}  // namespace screens

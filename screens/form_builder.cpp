@@ -1,0 +1,212 @@
+#include "screens/form_builder.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+
+#include "screens/design_figures.h"
+#include "screens/design_frame.h"
+#include "screens/design_label.h"
+#include "screens/twips.h"
+
+namespace screens {
+
+QFont DesignFont(const FontDesign& design) {
+    QFont font(QStringLiteral("Times New Roman"));
+    // Where Times New Roman itself is missing, its metric twin stands in.
+    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
+    if (design.points > 0) {
+        font.setPointSizeF(design.points);
+    }
+    font.setBold(design.bold);
+    font.setItalic(design.italic);
+    font.setUnderline(design.underline);
+    return font;
+}
+
+QColor DesignColour(const Colour& colour, const QColor& fallback) {
+    switch (colour.role) {
+        case ColourRole::Rgb:
+            return QColor::fromRgb(colour.rgb);
+        case ColourRole::HighlightedText:
+            return QApplication::palette().color(QPalette::HighlightedText);
+        case ColourRole::ButtonText:
+            return QApplication::palette().color(QPalette::ButtonText);
+        case ColourRole::Default:
+            break;
+    }
+    return fallback;
+}
+
+QString DesignText(std::u16string_view text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
+}
+
+QRect PixelRect(double left, double top, double width, double height) {
+    const int x = ToPixels(left);
+    const int y = ToPixels(top);
+    return QRect(x, y, ToPixels(left + width) - x, ToPixels(top + height) - y);
+}
+
+namespace {
+
+// Text colours leave the disabled look to the style; backgrounds apply in
+// every state.
+void SetTextColour(QWidget& widget, QPalette::ColorRole role, const Colour& colour) {
+    if (colour.role == ColourRole::Default) {
+        return;
+    }
+    QPalette palette = widget.palette();
+    const QColor value = DesignColour(colour, palette.color(role));
+    palette.setColor(QPalette::Active, role, value);
+    palette.setColor(QPalette::Inactive, role, value);
+    widget.setPalette(palette);
+}
+
+void SetBackground(QWidget& widget, QPalette::ColorRole role, const Colour& colour) {
+    if (colour.role == ColourRole::Default) {
+        return;
+    }
+    QPalette palette = widget.palette();
+    palette.setColor(role, DesignColour(colour, palette.color(role)));
+    widget.setPalette(palette);
+}
+
+Qt::Alignment DesignAlignment(Align align) {
+    switch (align) {
+        case Align::Centre:
+            return Qt::AlignHCenter | Qt::AlignTop;
+        case Align::Right:
+            return Qt::AlignRight | Qt::AlignTop;
+        case Align::Left:
+            break;
+    }
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+QWidget* MakeFrame(QWidget* parent, const ControlDesign& design) {
+    auto* frame = new DesignFrame(parent);
+    frame->setTitle(DesignText(design.text));
+    frame->setFont(DesignFont(design.font));
+    frame->SetBorder(design.border);
+    SetBackground(*frame, QPalette::Window, design.background);
+    frame->SetCaptionColour(
+        DesignColour(design.foreground, frame->palette().color(QPalette::WindowText)));
+    return frame;
+}
+
+QWidget* MakeLabel(QWidget* parent, const ControlDesign& design) {
+    auto* label = new DesignLabel(parent);
+    label->setText(DesignText(design.text));
+    label->setFont(DesignFont(design.font));
+    label->setAlignment(DesignAlignment(design.align));
+    label->setWordWrap(design.wordWrap);
+    label->SetBorder(design.border);
+    SetTextColour(*label, QPalette::WindowText, design.foreground);
+    if (!design.transparent) {
+        SetBackground(*label, QPalette::Window, design.background);
+        label->setAutoFillBackground(true);
+    }
+    return label;
+}
+
+QWidget* MakeCommandButton(QWidget* parent, const ControlDesign& design) {
+    auto* button = new QPushButton(DesignText(design.text), parent);
+    button->setFont(DesignFont(design.font));
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::StrongFocus);
+    SetBackground(*button, QPalette::Button, design.background);
+    SetTextColour(*button, QPalette::ButtonText, design.foreground);
+    return button;
+}
+
+QWidget* MakeOptionButton(QWidget* parent, const ControlDesign& design) {
+    auto* option = new QRadioButton(DesignText(design.text), parent);
+    option->setFont(DesignFont(design.font));
+    option->setFocusPolicy(Qt::StrongFocus);
+    // The options of one panel form one group.
+    option->setAutoExclusive(true);
+    if (design.background.role != ColourRole::Default) {
+        SetBackground(*option, QPalette::Window, design.background);
+        option->setAutoFillBackground(true);
+    }
+    SetTextColour(*option, QPalette::WindowText, design.foreground);
+    SetTextColour(*option, QPalette::ButtonText, design.foreground);
+    return option;
+}
+
+QWidget* MakeShape(QWidget* parent, const ControlDesign& design) {
+    const QColor fill = DesignColour(design.background, Qt::transparent);
+    return new DesignShape(parent, fill, DesignColour(design.foreground, fill));
+}
+
+QWidget* MakeLine(QWidget* parent, const ControlDesign& design) {
+    const QPoint from(ToPixels(design.left), ToPixels(design.top));
+    const QPoint to(ToPixels(design.width), ToPixels(design.height));
+    return new DesignLine(
+        parent, from, to,
+        DesignColour(design.foreground, parent->palette().color(QPalette::WindowText)));
+}
+
+QWidget* MakeControl(QWidget* parent, const ControlDesign& design) {
+    switch (design.kind) {
+        case ControlKind::Frame:
+            return MakeFrame(parent, design);
+        case ControlKind::Label:
+            return MakeLabel(parent, design);
+        case ControlKind::CommandButton:
+            return MakeCommandButton(parent, design);
+        case ControlKind::OptionButton:
+            return MakeOptionButton(parent, design);
+        case ControlKind::Shape:
+            return MakeShape(parent, design);
+        case ControlKind::Line:
+            return MakeLine(parent, design);
+    }
+    return nullptr;
+}
+
+void ApplyTabOrder(const ControlMap& controls, const WindowDesign& design) {
+    QWidget* previous = nullptr;
+    for (const std::string_view name : design.tabOrder) {
+        const auto found = controls.find(name);
+        if (found == controls.end() || found->second->focusPolicy() == Qt::NoFocus) {
+            continue;
+        }
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, found->second);
+        }
+        previous = found->second;
+    }
+}
+
+}  // namespace
+
+ControlMap BuildControls(QWidget& window, const WindowDesign& design) {
+    ControlMap controls;
+    for (const ControlDesign& control : design.controls) {
+        QWidget* parent = &window;
+        if (!control.parent.empty()) {
+            // Parents come before their children in a design.
+            parent = controls.at(std::string(control.parent));
+        }
+        QWidget* widget = MakeControl(parent, control);
+        widget->setObjectName(
+            QString::fromLatin1(control.name.data(), static_cast<qsizetype>(control.name.size())));
+        if (control.kind != ControlKind::Line) {
+            widget->setGeometry(
+                PixelRect(control.left, control.top, control.width, control.height));
+        }
+        if (!control.visible) {
+            widget->hide();
+        }
+        controls.emplace(std::string(control.name), widget);
+    }
+    ApplyTabOrder(controls, design);
+    return controls;
+}
+
+}  // namespace screens

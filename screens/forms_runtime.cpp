@@ -1,0 +1,64 @@
+#include "screens/forms_runtime.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTranslator>
+
+#include "screens/form.h"
+#include "screens/twips.h"
+
+namespace screens {
+
+namespace {
+QString FromText(const rules::Text& text) {
+    return QString::fromStdU16String(text);
+}
+
+QSize PrimaryScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen == nullptr ? QSize() : screen->geometry().size();
+}
+}  // namespace
+
+void PrepareApplication(QApplication& app) {
+    // Fusion paints the designs' button colours, which native styles may not.
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_ru"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        app.installTranslator(translator);
+    }
+}
+
+double ScreenWidth() {
+    return ToTwips(PrimaryScreenSize().width());
+}
+
+double ScreenHeight() {
+    return ToTwips(PrimaryScreenSize().height());
+}
+
+rules::Text InputBox(const rules::Text& title, const rules::Text& text, QWidget* parent) {
+    QInputDialog dialog(parent);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(FromText(title));
+    dialog.setLabelText(FromText(text));
+    dialog.setTextValue(QString());
+    // The buttons read the same whatever translation is installed.
+    dialog.setOkButtonText(QStringLiteral(u"ОК"));
+    dialog.setCancelButtonText(QStringLiteral(u"Отмена"));
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.textValue().toStdU16String();
+}
+
+int Run(QApplication& app, Form& startup) {
+    startup.Show();
+    return app.exec();
+}
+
+}  // namespace screens
