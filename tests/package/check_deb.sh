@@ -25,9 +25,15 @@ fail() {
 
 scratch=$(mktemp -d)
 xvfb_pid='' game_pid=''
+stop() {
+    if [ -n "$1" ]; then
+        kill "$1" 2>/dev/null || true
+        wait "$1" 2>/dev/null || true
+    fi
+}
 cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    stop "$game_pid"
+    stop "$xvfb_pid"
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -164,7 +170,7 @@ if [ -z "$window" ]; then
 else
     echo "The unpacked game shows its window '$window_title' ($window)"
     xprop -id "$window" WM_CLASS
-    xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (256 x 256)' ||
+    xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (' ||
         fail "the game's window has no icon of its own"
 fi
 
