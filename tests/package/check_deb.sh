@@ -10,7 +10,7 @@ build=$1 package=$2 version=$3 app_id=$4 icon_sizes=$5
 window_title=Quorvane
 wait_seconds=30
 
-for tool in cpack dpkg dpkg-deb apt-get objdump file Xvfb xdotool xprop; do
+for tool in cpack dpkg dpkg-deb apt-get objdump file appstreamcli Xvfb xdotool xprop; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIPPED: $tool is not installed (./setup test installs it)"
         exit 77
@@ -131,6 +131,8 @@ for size in $icon_sizes; do
     file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "$png is not a $size x $size PNG: $(file -b "$png")"
 done
 
+# The metainfo as installed, with the desktop entry it launches beside it.
+appstreamcli validate-tree --no-net "$root" || fail "the installed tree does not validate as AppStream data"
 metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
