@@ -102,9 +102,10 @@ if grep -v '^/usr/' "$scratch/files"; then
 fi
 
 # --- Dependencies resolve ----------------------------------------------------
-# A simulation only: apt prints what it would do and changes nothing.
-if apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1 &&
-    grep -q "^Inst $package " "$scratch/apt.log"; then
+# A simulation only: apt prints what it would do and changes nothing. It
+# plans the package even when some version of it is installed already.
+if apt-get install --simulate --no-install-recommends --reinstall --allow-downgrades \
+    "$deb" >"$scratch/apt.log" 2>&1 && grep -q "^Inst $package " "$scratch/apt.log"; then
     grep -E '^(Inst|Conf) ' "$scratch/apt.log" || true
 else
     cat "$scratch/apt.log"
