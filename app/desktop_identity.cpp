@@ -4,6 +4,13 @@
 #include <QDir>
 #include <QIcon>
 
+namespace {
+
+// The name of the desktop entry, as packaging/ installs it.
+constexpr char DesktopFileName[] = "io.github.quorvane.Quorvane";
+
+}  // namespace
+
 void ApplyDesktopIdentity() {
     QIcon icon;
     const QDir sizes(QStringLiteral(":/icons/window"));
@@ -11,5 +18,5 @@ void ApplyDesktopIdentity() {
         icon.addFile(sizes.filePath(name));
     }
     QApplication::setWindowIcon(icon);
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Quorvane"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopFileName));
 }
