@@ -15,6 +15,7 @@ Set QUORVANE_E2E_SHOTS to a folder to keep the screenshots there.
 """
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -179,12 +180,12 @@ def play(game_path, shots):
                                 stderr=subprocess.STDOUT, text=True)
         main = wait_for("the main window", lambda: display.window("Quorvane"))
         origin = display.origin(main)
-        # Let the first paint reach the screen before anything is compared.
-        time.sleep(1.0)
-
-        before = display.screenshot(os.path.join(shots, "start.png"))
-        check(before.colour(*screen_place(origin, BOARD_PLACE)) == "#FFC080",
-              "the board is shown before the qualifying round")
+        # The upper part shows the window's background, not the board, once
+        # the first paint has reached the screen.
+        def first_paint():
+            shot = display.screenshot(os.path.join(shots, "start.png"))
+            return shot if shot.colour(*screen_place(origin, BOARD_PLACE)) == "#FFC080" else None
+        before = wait_for("the main window's first paint without the board", first_paint, 20, 0.3)
         figure_before = before.region(*screen_place(origin, WINNINGS_BOX[:2]),
                                       px(WINNINGS_BOX[2]), px(WINNINGS_BOX[3]))
 
@@ -206,12 +207,20 @@ def play(game_path, shots):
         time.sleep(0.3)
         display.click(page, OK_42)
         wait_for("Form15 to hide", lambda: not display.window("Form15"), 10)
-        time.sleep(1.0)
 
-        after = display.screenshot(os.path.join(shots, "answered.png"))
+        def figure(shot):
+            return shot.region(*screen_place(origin, WINNINGS_BOX[:2]),
+                               px(WINNINGS_BOX[2]), px(WINNINGS_BOX[3]))
+
+        def answered():
+            shot = display.screenshot(os.path.join(shots, "answered.png"))
+            return shot if figure(shot) != figure_before else None
+        try:
+            after = wait_for("the winnings figure to change", answered, 10, 0.3)
+        except Failure:
+            raise Failure("the winnings figure did not change after a right answer")
         check(after.colour(*cell) == "#000000", "cell 42 still shows after its click")
-        figure_after = after.region(*screen_place(origin, WINNINGS_BOX[:2]),
-                                    px(WINNINGS_BOX[2]), px(WINNINGS_BOX[3]))
+        figure_after = figure(after)
         check(white_pixels(figure_before), "no winnings figure at the start")
         check(white_pixels(figure_after) != white_pixels(figure_before),
               "the winnings figure did not change after a right answer")
@@ -234,6 +243,8 @@ def play(game_path, shots):
 
 
 def main():
+    # A stop from outside (a ctest timeout) still runs the clean-up below.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     for tool in ["Xvfb", "xdotool", "import", CONVERT]:
