@@ -28,10 +28,11 @@ Text Expected(int k) {
 }
 
 // Puts the text into the field of the next prompt that opens, as a paste
-// would, and then presses Enter (OK) or Escape (Cancel).
-void AnswerNextPrompt(const Text& typed, Qt::Key key) {
+// would, and then presses Enter (OK) or Escape (Cancel). Notes whether the
+// field held any text before; a prompt without a field is cancelled.
+void AnswerNextPrompt(const Text& typed, Qt::Key key, bool& prefilled) {
     auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, typed, key] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, typed, key, &prefilled] {
         auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr) {
             return;
@@ -39,8 +40,11 @@ void AnswerNextPrompt(const Text& typed, Qt::Key key) {
         poll->deleteLater();
         poll->stop();
         auto* field = dialog->findChild<QLineEdit*>();
-        QVERIFY(field != nullptr);
-        QVERIFY(field->text().isEmpty());
+        if (field == nullptr) {
+            dialog->reject();
+            return;
+        }
+        prefilled = !field->text().isEmpty();
         field->selectAll();
         field->insert(QString::fromStdU16String(typed));
         QTest::keyClick(field, key);
@@ -187,8 +191,10 @@ void HostileInput::prompt_returns_what_was_typed_data() {
 void HostileInput::prompt_returns_what_was_typed() {
     QFETCH(Text, typed);
     QFETCH(bool, accept);
-    AnswerNextPrompt(typed, accept ? Qt::Key_Return : Qt::Key_Escape);
+    bool prefilled = false;
+    AnswerNextPrompt(typed, accept ? Qt::Key_Return : Qt::Key_Escape, prefilled);
     const Text returned = screens::InputBox(u"1", u"Сколько секунд в минуте?");
+    QVERIFY(!prefilled);
     QCOMPARE(returned.size(), accept ? typed.size() : 0);
     QVERIFY(returned == (accept ? typed : Text()));
 }
