@@ -77,7 +77,7 @@ struct Model {
 
 class Player {
   public:
-    Player(unsigned seed) : m_seed(seed), m_random(seed) { NewRun(); }
+    explicit Player(unsigned seed) : m_seed(seed), m_random(seed) { NewRun(); }
 
     // Does one random action; returns an empty string or the broken rule.
     QString Step(int number) {
