@@ -287,8 +287,19 @@ PageDesign BuildPageDesign(int page) {
     window.height = PageHeight;
     window.background = PageBackground;
 
+    // The frames do not overlap, so their order is free: they are laid down
+    // in the order the tab order visits them, which makes the first control
+    // of the tab order also the first one to take the focus.
+    std::array<int, 3> slotOrder{0, 1, 2};
+    auto tabPlace = [&row](int slot) {
+        const std::string_view frame = row.names[static_cast<std::size_t>(slot)].frame;
+        return std::find(row.tabOrder.begin(), row.tabOrder.end(), frame) - row.tabOrder.begin();
+    };
+    std::stable_sort(slotOrder.begin(), slotOrder.end(),
+                     [&tabPlace](int a, int b) { return tabPlace(a) < tabPlace(b); });
+
     std::vector<ControlDesign> underFrames;  // confirm labels and OK buttons
-    for (int slot = 0; slot < 3; ++slot) {
+    for (const int slot : slotOrder) {
         const SlotLayout& layout = row.questions[static_cast<std::size_t>(slot)];
         const SlotNames& names = (row.names)[static_cast<std::size_t>(slot)];
         const int question = rules::QuestionsPerPage * (page - rules::FirstPage) + slot + 1;
