@@ -10,7 +10,9 @@ OneBased<AnswerFlagValue, MainGameQuestions> Module1::AllUnset() {
     return flags;
 }
 
-void Module1::ResetWinnings() { Winnings = 0; }
+void Module1::ResetWinnings() {
+    Winnings = 0;
+}
 
 void Module1::RecordChoice(int question, bool right) {
     AnswerFlag[question] = right ? AnswerFlagValue::One : AnswerFlagValue::Zero;

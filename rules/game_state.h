@@ -33,7 +33,7 @@ struct Module1 {
     void ConfirmQuestion(int question, std::int32_t prize);
     Text WinningsText() const;
 
-private:
+  private:
     static OneBased<AnswerFlagValue, MainGameQuestions> AllUnset();
 };
 

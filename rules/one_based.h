@@ -11,13 +11,13 @@ template <typename T, std::size_t N>
 struct OneBased {
     std::array<T, N> items{};
 
-    T& operator[](std::size_t k) { return items.at(k - 1); }
-    const T& operator[](std::size_t k) const { return items.at(k - 1); }
+    constexpr T& operator[](std::size_t k) { return items.at(k - 1); }
+    constexpr const T& operator[](std::size_t k) const { return items.at(k - 1); }
     static constexpr std::size_t size() { return N; }
-    auto begin() { return items.begin(); }
-    auto end() { return items.end(); }
-    auto begin() const { return items.begin(); }
-    auto end() const { return items.end(); }
+    constexpr auto begin() { return items.begin(); }
+    constexpr auto end() { return items.end(); }
+    constexpr auto begin() const { return items.begin(); }
+    constexpr auto end() const { return items.end(); }
 };
 
 }  // namespace rules

@@ -28,7 +28,8 @@ struct QualifyVerdict {
     std::u16string_view Sentence;
 };
 
-constexpr QualifyVerdict AdmittedVerdict{true, u"Поздравляем, ", u"Вы становитесь участником игры."};
+constexpr QualifyVerdict AdmittedVerdict{true, u"Поздравляем, ",
+                                         u"Вы становитесь участником игры."};
 constexpr QualifyVerdict RefusedVerdict{false, u"Сожалеем, ",
                                         u"Вы не можете стать участником игры."};
 

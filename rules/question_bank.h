@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 #include "rules/game_state.h"
@@ -27,11 +28,39 @@ struct BankQuestion {
 // Rows in order of Number; QuestionBank[n] is question n (1 to 42).
 extern const OneBased<BankQuestion, MainGameQuestions> QuestionBank;
 
-// Prize in roubles of question n (1 to 42).
-std::int32_t PrizeLadder(int question);
+struct PrizeTier {
+    int Last;  // last question of the tier; tiers are inclusive and follow each other
+    std::int32_t Prize;
+};
+
+constexpr std::array<PrizeTier, 8> PrizeTiers{{
+    {6, 100},
+    {12, 500},
+    {18, 1000},
+    {23, 2000},
+    {28, 16000},
+    {32, 32000},
+    {37, 64000},
+    {42, 100000},
+}};
+
+// Prize in roubles of question n (1 to 42). Constant, so that the bank's
+// rows can take their prizes from it at compile time.
+constexpr std::int32_t PrizeLadder(int question) {
+    if (question >= 1) {
+        for (const PrizeTier& tier : PrizeTiers) {
+            if (question <= tier.Last) {
+                return tier.Prize;
+            }
+        }
+    }
+    throw std::out_of_range("no main-game question with this number");
+}
 
 // The page window (2 to 15) and the slot that hold question n (1 to 42).
-constexpr int PageOfQuestion(int question) { return (question + 2) / 3 + 1; }
+constexpr int PageOfQuestion(int question) {
+    return (question + 2) / 3 + 1;
+}
 constexpr Slot SlotOfQuestion(int question) {
     switch (question % 3) {
         case 1:

@@ -1,0 +1,305 @@
+#include <QtTest>
+
+#include <map>
+#include <vector>
+
+#include "rules/qualifying_round.h"
+
+using rules::Module1;
+using rules::QualifyingTable;
+using rules::QualifyVerdict;
+using rules::RunQualifyingRound;
+using rules::Text;
+
+namespace {
+
+QString Q(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Plays the part of the modal prompt: records what it is asked and answers
+// from a script (the name first, then the twenty replies); a missing line
+// behaves like Cancel.
+struct ScriptedPrompt {
+    std::vector<Text> replies;
+    std::vector<std::pair<Text, Text>> asked;
+
+    rules::Prompt Bind() {
+        return [this](const Text& title, const Text& text) {
+            asked.emplace_back(title, text);
+            const std::size_t k = asked.size() - 1;
+            return k < replies.size() ? replies[k] : Text();
+        };
+    }
+};
+
+// Script for a round: the name, then replies that all match.
+std::vector<Text> AllRight(const Text& name) {
+    std::vector<Text> script{name};
+    for (const auto& row : QualifyingTable) {
+        script.emplace_back(row.ExpectedReply);
+    }
+    return script;
+}
+
+// Script with every reply empty except row k's.
+std::vector<Text> OnlyRow(int k, const Text& reply) {
+    std::vector<Text> script(1 + rules::QualifyingQuestions);
+    script[k] = reply;
+    return script;
+}
+
+QualifyVerdict Run(Module1& state, const std::vector<Text>& script) {
+    ScriptedPrompt prompt{script, {}};
+    return RunQualifyingRound(state, prompt.Bind());
+}
+
+}  // namespace
+
+class QualifyingRoundTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void repliesMustMatchExactly_data();
+    void repliesMustMatchExactly();
+    void cancelEverywhere();
+    void passMark_data();
+    void passMark();
+    void sharedRepliesCountForTheirOwnRow_data();
+    void sharedRepliesCountForTheirOwnRow();
+    void asksNameThenTwentyQuestions();
+    void nameStoredAsTyped_data();
+    void nameStoredAsTyped();
+    void secondRoundReplacesTheFirst();
+};
+
+void QualifyingRoundTest::repliesMustMatchExactly_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<int>("mark");
+
+    QTest::newRow("1 expected") << 1 << u"разность"_qs << 1;
+    QTest::newRow("1 capitalised") << 1 << u"Разность"_qs << 0;
+    QTest::newRow("1 trailing space") << 1 << u"разность "_qs << 0;
+    QTest::newRow("1 Latin a and o") << 1 << u"р\u0061зн\u006Fсть"_qs << 0;
+    QTest::newRow("1 Latin p") << 1 << u"\u0070азность"_qs << 0;
+    QTest::newRow("4 expected") << 4 << u"60"_qs << 1;
+    QTest::newRow("4 leading zero") << 4 << u"060"_qs << 0;
+    QTest::newRow("4 decimal") << 4 << u"60.0"_qs << 0;
+    QTest::newRow("4 leading space") << 4 << u" 60"_qs << 0;
+    QTest::newRow("4 trailing space") << 4 << u"60 "_qs << 0;
+    QTest::newRow("5 expected") << 5 << u"1/6"_qs << 1;
+    QTest::newRow("5 unreduced") << 5 << u"2/12"_qs << 0;
+    QTest::newRow("9 expected") << 9 << u"1000000"_qs << 1;
+    QTest::newRow("9 grouped") << 9 << u"1 000 000"_qs << 0;
+    QTest::newRow("19 expected") << 19 << u"не обязательно"_qs << 1;
+    QTest::newRow("19 two spaces") << 19 << u"не  обязательно"_qs << 0;
+    QTest::newRow("19 one word") << 19 << u"необязательно"_qs << 0;
+    QTest::newRow("14 expected") << 14 << u"тупоугольный"_qs << 1;
+    QTest::newRow("14 full stop") << 14 << u"тупоугольный."_qs << 0;
+}
+
+void QualifyingRoundTest::repliesMustMatchExactly() {
+    QFETCH(int, row);
+    QFETCH(QString, reply);
+    QFETCH(int, mark);
+
+    Module1 state;
+    Run(state, OnlyRow(row, reply.toStdU16String()));
+
+    QCOMPARE(Q(state.QualifyReply[row]), reply);
+    for (int k = 1; k <= rules::QualifyingQuestions; ++k) {
+        QCOMPARE(int(state.QualifyMark[k]), k == row ? mark : 0);
+    }
+    QCOMPARE(state.QualifyScore, mark);
+}
+
+void QualifyingRoundTest::cancelEverywhere() {
+    Module1 state;
+    state.PlayerName = u"Прежнее имя";
+    const QualifyVerdict verdict = Run(state, {});
+
+    QVERIFY(state.PlayerName.empty());
+    for (int k = 1; k <= rules::QualifyingQuestions; ++k) {
+        QVERIFY(state.QualifyReply[k].empty());
+        QCOMPARE(int(state.QualifyMark[k]), 0);
+    }
+    QCOMPARE(state.QualifyScore, 0);
+    QVERIFY(!verdict.Admitted);
+    QCOMPARE(Q(verdict.Greeting), u"Сожалеем, "_qs);
+    QCOMPARE(Q(verdict.Sentence), u"Вы не можете стать участником игры."_qs);
+}
+
+void QualifyingRoundTest::passMark_data() {
+    QTest::addColumn<int>("matches");
+    QTest::addColumn<bool>("admitted");
+
+    QTest::newRow("4") << 4 << false;
+    QTest::newRow("5") << 5 << true;
+    QTest::newRow("20") << 20 << true;
+}
+
+void QualifyingRoundTest::passMark() {
+    QFETCH(int, matches);
+    QFETCH(bool, admitted);
+
+    // The matching replies go to the last rows, the others get a wrong one.
+    std::vector<Text> script = AllRight(u"Оля");
+    for (int k = 1; k <= rules::QualifyingQuestions - matches; ++k) {
+        script[k] = u"?";
+    }
+    Module1 state;
+    const QualifyVerdict verdict = Run(state, script);
+
+    QCOMPARE(state.QualifyScore, matches);
+    QCOMPARE(verdict.Admitted, admitted);
+    QCOMPARE(Q(verdict.Greeting), admitted ? u"Поздравляем, "_qs : u"Сожалеем, "_qs);
+    QCOMPARE(Q(verdict.Sentence), admitted ? u"Вы становитесь участником игры."_qs
+                                           : u"Вы не можете стать участником игры."_qs);
+}
+
+void QualifyingRoundTest::sharedRepliesCountForTheirOwnRow_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("twin");  // the other row that expects the same reply
+
+    QTest::newRow("2 of 2/7") << 2 << 7;
+    QTest::newRow("7 of 2/7") << 7 << 2;
+    QTest::newRow("8 of 8/16") << 8 << 16;
+    QTest::newRow("16 of 8/16") << 16 << 8;
+    QTest::newRow("15 of 15/20") << 15 << 20;
+    QTest::newRow("20 of 15/20") << 20 << 15;
+}
+
+void QualifyingRoundTest::sharedRepliesCountForTheirOwnRow() {
+    QFETCH(int, row);
+    QFETCH(int, twin);
+
+    const Text reply(QualifyingTable[row - 1].ExpectedReply);
+    QVERIFY(reply == QualifyingTable[twin - 1].ExpectedReply);
+
+    Module1 state;
+    Run(state, OnlyRow(row, reply));
+    QCOMPARE(int(state.QualifyMark[row]), 1);
+    QCOMPARE(int(state.QualifyMark[twin]), 0);
+    QCOMPARE(state.QualifyScore, 1);
+}
+
+void QualifyingRoundTest::asksNameThenTwentyQuestions() {
+    // The hint each row ends with, after one space; rows without a hint are absent.
+    const std::map<int, QString> hints{
+        {1, u"(слова вводите со строчной буквы.)"_qs},
+        {2, u"(Укажите цифру.)"_qs},
+        {3, u"(введите число.)"_qs},
+        {5, u"(Сейчас и далее вводите дроби по образцу: число/число.)"_qs},
+        {7, u"(Введите число.)"_qs},
+        {8, u"(Только число.)"_qs},
+        {9, u"(Только число.)"_qs},
+        {10, u"(Только число или обыкновенная дробь.)"_qs},
+        {15, u"(Укажите час только числом.)"_qs},
+        {19, u"(Образец: да, нет, не обязательно.)"_qs},
+    };
+    const std::map<int, QString> verbatim{
+        {4, u"Сколько секунд в минуте?"_qs},
+        {8, u"Сколько сантиметров составляет 1% метра? (Только число.)"_qs},
+        {12, u"Сколько будет трижды сорок и пять?"_qs},
+    };
+    const std::vector<QString> expected{
+        u"разность"_qs,
+        u"0"_qs,
+        u"99"_qs,
+        u"60"_qs,
+        u"1/6"_qs,
+        u"биссектриса"_qs,
+        u"0"_qs,
+        u"1"_qs,
+        u"1000000"_qs,
+        u"1/2"_qs,
+        u"сторона"_qs,
+        u"125"_qs,
+        u"100"_qs,
+        u"тупоугольный"_qs,
+        u"8"_qs,
+        u"1"_qs,
+        u"шар"_qs,
+        u"24"_qs,
+        u"не обязательно"_qs,
+        u"8"_qs,
+    };
+
+    ScriptedPrompt prompt{AllRight(u"Петя"), {}};
+    Module1 state;
+    QVERIFY(RunQualifyingRound(state, prompt.Bind()).Admitted);
+
+    QCOMPARE(prompt.asked.size(), std::size_t(1 + rules::QualifyingQuestions));
+    QCOMPARE(Q(prompt.asked[0].first), u"Познакомимся?"_qs);
+    QCOMPARE(Q(prompt.asked[0].second), u"Введите Ваше имя (не более 25 символов.)"_qs);
+    for (int k = 1; k <= rules::QualifyingQuestions; ++k) {
+        const QString title = Q(prompt.asked[k].first);
+        const QString text = Q(prompt.asked[k].second);
+        QCOMPARE(title, QString::number(k));
+        QCOMPARE(Q(QualifyingTable[k - 1].ExpectedReply), expected[k - 1]);
+        if (const auto it = verbatim.find(k); it != verbatim.end()) {
+            QCOMPARE(text, it->second);
+        }
+        if (const auto it = hints.find(k); it != hints.end()) {
+            const QString tail = u' ' + it->second;
+            QVERIFY2(text.endsWith(tail), qPrintable(text));
+            const QString wording = text.chopped(tail.size());
+            QVERIFY2(!wording.isEmpty() && !wording.back().isSpace(), qPrintable(text));
+            QVERIFY2(!wording.contains(u'('), qPrintable(text));
+        } else {
+            QVERIFY2(!text.contains(u'(') && !text.back().isSpace(), qPrintable(text));
+        }
+    }
+    QCOMPARE(state.QualifyScore, 20);
+}
+
+void QualifyingRoundTest::nameStoredAsTyped_data() {
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("longer than 25") << u"Александра Константиновна Преображенская"_qs;
+    QTest::newRow("spaces around and inside") << u"  Анна   Мария "_qs;
+    QTest::newRow("lone surrogate") << (u"Ян"_qs + QChar(0xD800) + u"ка"_qs);
+    QTest::newRow("NUL inside") << (u"Ив"_qs + QChar(0) + u"ан"_qs);
+}
+
+void QualifyingRoundTest::nameStoredAsTyped() {
+    QFETCH(QString, name);
+
+    Module1 state;
+    Run(state, OnlyRow(0, name.toStdU16String()));
+    QCOMPARE(state.PlayerName.size(), std::size_t(name.size()));
+    QCOMPARE(Q(state.PlayerName), name);
+}
+
+void QualifyingRoundTest::secondRoundReplacesTheFirst() {
+    Module1 state;
+    state.Winnings = 2100;
+    state.RecordChoice(1, true);
+    state.RecordChoice(9, false);
+    const auto flags = state.AnswerFlag;
+
+    QVERIFY(Run(state, AllRight(u"Первый")).Admitted);
+
+    // Second round: rows 1-4 right, row 5 left out, the rest wrong.
+    std::vector<Text> script = AllRight(u"Второй");
+    script[5].clear();
+    for (int k = 6; k <= rules::QualifyingQuestions; ++k) {
+        script[k] = u"нет";
+    }
+    const QualifyVerdict verdict = Run(state, script);
+
+    QVERIFY(!verdict.Admitted);
+    QCOMPARE(Q(state.PlayerName), u"Второй"_qs);
+    QCOMPARE(state.QualifyScore, 4);
+    for (int k = 1; k <= rules::QualifyingQuestions; ++k) {
+        QCOMPARE(Q(state.QualifyReply[k]), Q(script[k]));
+        QCOMPARE(int(state.QualifyMark[k]), k <= 4 ? 1 : 0);
+    }
+    QCOMPARE(state.Winnings, 2100);
+    QCOMPARE(state.WinningsText(), u"2100");
+    QVERIFY(state.AnswerFlag.items == flags.items);
+}
+
+QTEST_APPLESS_MAIN(QualifyingRoundTest)
+#include "qualifying_round_test.moc"
