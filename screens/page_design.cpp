@@ -1,11 +1,9 @@
 #include "screens/page_design.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QString>
-#include <QStyle>
-#include <QStyleOptionButton>
+#include <QRadioButton>
 #include <algorithm>
 #include <span>
 #include <stdexcept>
@@ -214,16 +212,12 @@ const PageRow& RowOf(int page) {
 
 // ---- Measuring option captions --------------------------------------------
 
-// Pixels an option button needs to show its caption whole: the widest line
-// of text plus the style's indicator, spacing and margins.
+// Pixels an option button needs to show its caption whole, as the style
+// measures it: the widest line of text, the indicator, spacing and margins.
 int OptionPixelsFor(const QString& caption, const QFont& font) {
-    const QFontMetrics metrics(font);
-    QStyleOptionButton option;
-    option.fontMetrics = metrics;
-    option.text = caption;
-    const QSize text = metrics.size(Qt::TextShowMnemonic, caption);
-    QStyle* style = QApplication::style();
-    return style->sizeFromContents(QStyle::CT_RadioButton, &option, text, nullptr).width();
+    QRadioButton sample(caption);
+    sample.setFont(font);
+    return sample.sizeHint().width();
 }
 
 // A caption for a two-line option: kept when it already has its line break,

@@ -157,6 +157,7 @@ void PageLayoutTest::conformance() {
             CheckFont(option->font(), 12.75, false, false);
             QVERIFY(option->autoFillBackground());
             QCOMPARE(option->palette().color(QPalette::Window), QColor(0xFFE0C0));
+            QCOMPARE(Picture(*option).pixel(option->width() - 2, 2) & 0xFFFFFF, 0xFFE0C0u);
             QVERIFY(!option->isChecked());
         }
 
