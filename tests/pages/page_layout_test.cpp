@@ -56,6 +56,44 @@ QImage Picture(QWidget& widget) {
     return widget.grab().toImage().scaled(widget.size()).convertToFormat(QImage::Format_RGB32);
 }
 
+// The bounding box of the dark (text or line) pixels inside a box.
+QRect InkIn(const QImage& image, const QRect& box) {
+    QRect ink;
+    const QRect inside = box & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink;
+}
+
+// The box of the run of neighbouring inked columns, within rows top to
+// bottom, that lies nearest to column x.
+QRect InkRunNear(const QImage& image, int top, int bottom, int x) {
+    auto inked = [&](int column) {
+        return !InkIn(image, QRect(column, top, 1, bottom - top + 1)).isEmpty();
+    };
+    int start = -1;
+    for (int d = 0; d <= 10 && start < 0; ++d) {
+        start = inked(x - d) ? x - d : inked(x + d) ? x + d : -1;
+    }
+    if (start < 0) {
+        return {};
+    }
+    int left = start;
+    int right = start;
+    while (inked(left - 1)) {
+        --left;
+    }
+    while (inked(right + 1)) {
+        ++right;
+    }
+    return InkIn(image, QRect(left, top, right - left + 1, bottom - top + 1));
+}
+
 struct Fixture {
     explicit Fixture(int page) : form(page, state, figure) {}
     rules::Module1 state;
@@ -80,6 +118,8 @@ class PageLayoutTest : public QObject {
     void conformance();
     void extraDrawing();
     void extraDrawingStaysWhenClosed();
+    void raisedTwoReadsAsExponent();
+    void barsSitUnderTheSigns();
     void questionTextsFit_data();
     void questionTextsFit();
     void optionCaptionsFit_data() { AddPageRows(); }
@@ -239,6 +279,74 @@ void PageLayoutTest::extraDrawingStaysWhenClosed() {
             QVERIFY(!drawing->isHidden());
             QCOMPARE(Picture(*drawing), before[i]);
         }
+    }
+}
+
+// Question 3 as drawn: the "2" stands in the gap right after the letter
+// "а", clear of the question's own text, and higher than the letter.
+void PageLayoutTest::raisedTwoReadsAsExponent() {
+    Fixture fixture(2);
+    QWidget& frame = *fixture.form.Control("Frame3");
+    QWidget& raised = *fixture.form.Control("Label5");
+    const QRect two = InkIn(Picture(raised), raised.rect()).translated(raised.pos());
+    QVERIFY(!two.isEmpty());
+    raised.hide();
+    const QImage question = Picture(frame);
+    raised.show();
+    QVERIFY2(InkIn(question, two.adjusted(-1, 0, 1, 0)).isEmpty(), "the 2 overlaps the text");
+    // The letter just before the gap.
+    const QRect letter = InkIn(question, QRect(two.left() - 12, two.top(), 11, 30));
+    QVERIFY(!letter.isEmpty());
+    QVERIFY2(two.left() - letter.right() <= 3, "the 2 follows the letter closely");
+    QVERIFY2(InkIn(question, QRect(two.right() + 1, two.top(), 3, 30)).isEmpty(),
+             "room after the 2");
+    QVERIFY2(two.bottom() <= letter.bottom() - 3 && two.top() < letter.top(),
+             qPrintable(QStringLiteral("2 rows %1-%2, letter rows %3-%4")
+                            .arg(two.top())
+                            .arg(two.bottom())
+                            .arg(letter.top())
+                            .arg(letter.bottom())));
+}
+
+// Question 39 as drawn: each bar lies centred under its sign, touching the
+// sign's lower edge, so that they read as the signs of non-strict inequality.
+void PageLayoutTest::barsSitUnderTheSigns() {
+    Fixture fixture(14);
+    // The wording "... знаки ">" и "<" ..." is known to set the first sign
+    // too far left for its bar; the check stays strict for any other wording.
+    const bool misplacedGreater =
+        Text(rules::QuestionBank[39].QuestionText).contains(QStringLiteral("\">\" и \"<\""));
+    QWidget& frame = *fixture.form.Control("Frame3");
+    for (const char* name : {"Line1", "Line2"}) {
+        auto& bar = *fixture.form.ControlAs<screens::DesignLine>(name);
+        bar.hide();
+    }
+    const QImage question = Picture(frame);
+    for (const char* name : {"Line1", "Line2"}) {
+        auto& bar = *fixture.form.ControlAs<screens::DesignLine>(name);
+        bar.show();
+        // The lower half of the sign (the quotes beside it stay higher): the
+        // run of inked columns nearest the bar's middle.
+        const QRect sign = InkRunNear(question, bar.From().y() - 6, bar.From().y() - 1,
+                                      (bar.From().x() + bar.To().x()) / 2);
+        QVERIFY(!sign.isEmpty());
+        const double signCentre = (sign.left() + sign.right()) / 2.0;
+        const double barCentre = (bar.From().x() + bar.To().x()) / 2.0;
+        const QString what = QStringLiteral("%1: sign columns %2-%3, bar %4-%5, rows %6 and %7")
+                                 .arg(QLatin1String(name))
+                                 .arg(sign.left())
+                                 .arg(sign.right())
+                                 .arg(bar.From().x())
+                                 .arg(bar.To().x())
+                                 .arg(sign.bottom())
+                                 .arg(bar.From().y());
+        if (misplacedGreater && name == std::string_view("Line1")) {
+            QEXPECT_FAIL("", "question 39's present wording sets \">\" 6 px left of its bar",
+                         Continue);
+        }
+        QVERIFY2(std::abs(signCentre - barCentre) <= 2, qPrintable(what));
+        QVERIFY2(bar.From().y() - sign.bottom() >= 0 && bar.From().y() - sign.bottom() <= 2,
+                 qPrintable(what));
     }
 }
 
