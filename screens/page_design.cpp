@@ -2,8 +2,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QString>
 #include <QRadioButton>
+#include <QString>
 #include <algorithm>
 #include <span>
 #include <stdexcept>
@@ -222,7 +222,7 @@ int OptionPixelsFor(const QString& caption, const QFont& font) {
 
 // A caption for a two-line option: kept when it already has its line break,
 // otherwise broken at the space that makes the wider of the two lines
-// narrowest.
+// narrowest, never right after a one-letter word such as a preposition.
 std::u16string TwoLineCaption(std::u16string_view caption, const QFont& font) {
     std::u16string best(caption);
     if (caption.find(u'\n') != std::u16string_view::npos) {
@@ -232,6 +232,9 @@ std::u16string TwoLineCaption(std::u16string_view caption, const QFont& font) {
     int bestWidth = metrics.horizontalAdvance(QString::fromStdU16String(best));
     for (std::size_t at = caption.find(u' '); at != std::u16string_view::npos;
          at = caption.find(u' ', at + 1)) {
+        if (at == 1 || (at >= 2 && caption[at - 2] == u' ')) {
+            continue;
+        }
         const std::u16string first(caption.substr(0, at));
         const std::u16string second(caption.substr(at + 1));
         const int width = std::max(metrics.horizontalAdvance(QString::fromStdU16String(first)),

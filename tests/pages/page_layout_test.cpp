@@ -70,6 +70,21 @@ QRect InkIn(const QImage& image, const QRect& box) {
     return ink;
 }
 
+// Whether every inked pixel of the control, drawn on its own, is still
+// inked in the picture of its parent: nothing in front paints over it.
+bool NothingCovers(QWidget& control, const QImage& parentPicture) {
+    const QImage alone = Picture(control);
+    for (int y = 0; y < alone.height(); ++y) {
+        for (int x = 0; x < alone.width(); ++x) {
+            if (qGray(alone.pixel(x, y)) < 128 &&
+                qGray(parentPicture.pixel(control.pos() + QPoint(x, y))) >= 160) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // The box of the run of neighbouring inked columns, within rows top to
 // bottom, that lies nearest to column x.
 QRect InkRunNear(const QImage& image, int top, int bottom, int x) {
@@ -176,6 +191,7 @@ void PageLayoutTest::conformance() {
         QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QVERIFY(label->wordWrap());
         QVERIFY(!label->autoFillBackground());
+        QVERIFY2(NothingCovers(*label, picture), "the question text is painted over");
 
         const std::array<int, 4> lefts = expected::OptionLefts(page, slot);
         for (int p = 0; p < 4; ++p) {
@@ -195,9 +211,9 @@ void PageLayoutTest::conformance() {
             QCOMPARE(option->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
                      Text(bank.OptionCaptions[static_cast<std::size_t>(p)]));
             CheckFont(option->font(), 12.75, false, false);
-            QVERIFY(option->autoFillBackground());
             QCOMPARE(option->palette().color(QPalette::Window), QColor(0xFFE0C0));
-            QCOMPARE(Picture(*option).pixel(option->width() - 2, 2) & 0xFFFFFF, 0xFFE0C0u);
+            QCOMPARE(picture.pixel(option->geometry().right() - 1, option->y() + 2) & 0xFFFFFF,
+                     0xFFE0C0u);
             QVERIFY(!option->isChecked());
         }
 
