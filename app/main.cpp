@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/desktop_identity.h"
 #include "rules/game_state.h"
 #include "screens/form1.h"
 #include "screens/forms_runtime.h"
@@ -7,6 +8,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     screens::PrepareApplication(app);
+    ApplyDesktopIdentity();
     rules::Module1 state;
     // The prompt opens over the main window, which exists by the time it is asked.
     screens::Form1 form1(state, [&form1](const rules::Text& title, const rules::Text& text) {

@@ -181,7 +181,7 @@ WindowDesign MakeForm1Design() {
 
 const std::u16string_view Label48Text = Credits;
 const std::u16string_view Label52Text =
-    u"Вопросы подобраны в духе школьных математических олимпиад, викторин и занимательных задач.";
+    u"Вопросы подобраны в духе школьных математических олимпиад и викторин.";
 
 const WindowDesign& Form1Design() {
     static const WindowDesign design = MakeForm1Design();

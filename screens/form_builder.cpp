@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include "screens/design_button.h"
 #include "screens/design_figures.h"
 #include "screens/design_frame.h"
 #include "screens/design_label.h"
@@ -114,7 +115,7 @@ QWidget* MakeLabel(QWidget* parent, const ControlDesign& design) {
 }
 
 QWidget* MakeCommandButton(QWidget* parent, const ControlDesign& design) {
-    auto* button = new QPushButton(DesignText(design.text), parent);
+    auto* button = new DesignButton(DesignText(design.text), parent);
     button->setFont(DesignFont(design.font));
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::StrongFocus);

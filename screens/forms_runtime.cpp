@@ -1,6 +1,7 @@
 #include "screens/forms_runtime.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QScreen>
@@ -13,6 +14,8 @@
 namespace screens {
 
 namespace {
+constexpr int PromptPoints = 12;
+
 QString FromText(const rules::Text& text) {
     return QString::fromStdU16String(text);
 }
@@ -47,6 +50,8 @@ rules::Text InputBox(const rules::Text& title, const rules::Text& text, QWidget*
     dialog.setWindowTitle(FromText(title));
     dialog.setLabelText(FromText(text));
     dialog.setTextValue(QString());
+    // Every text of the game is set in the same serif face, the prompt's too.
+    dialog.setFont(QFont(QStringLiteral("Times New Roman"), PromptPoints));
     // The buttons read the same whatever translation is installed.
     dialog.setOkButtonText(QStringLiteral(u"ОК"));
     dialog.setCancelButtonText(QStringLiteral(u"Отмена"));
