@@ -236,10 +236,7 @@ void PageLayoutTest::conformance() {
         QCOMPARE(ok->text(), QString::fromUtf16(u"\u041E\u041A"));
         CheckFont(ok->font(), 12, true, true);
         QCOMPARE(ok->palette().color(QPalette::Button), QColor(0xFFFFFF));
-        // The style shades the face only faintly, so it shows white.
-        const QColor face = Picture(*ok).pixelColor(4, ok->height() / 2);
-        QVERIFY2(std::min({face.red(), face.green(), face.blue()}) >= 0xF5,
-                 qPrintable(face.name()));
+        QCOMPARE(Picture(*ok).pixel(4, ok->height() / 2) & 0xFFFFFF, 0xFFFFFFu);  // white face
     }
     QCOMPARE(form.Control("Label5") != nullptr, page == 2);
     QCOMPARE(form.Control("Line1") != nullptr, page == 14);
