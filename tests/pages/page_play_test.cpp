@@ -14,6 +14,7 @@
 #include "rules/question_bank.h"
 #include "screens/form1.h"
 #include "screens/page_windows.h"
+#include "screens/place_window.h"
 
 using rules::AnswerFlagValue;
 
@@ -257,13 +258,17 @@ void PagePlayTest::firstShowingHasNoChoice_data() {
     }
 }
 
-// A page first shown has the keyboard focus on the first option of its tab
-// order, and neither that focus nor anything else has chosen an option.
+// A page first shown is placed by the common rule, has the keyboard focus on the first option of
+// its tab order, and neither that focus nor anything else has chosen an option.
 void PagePlayTest::firstShowingHasNoChoice() {
     QFETCH(int, page);
     QFETCH(QString, firstFocus);
     Game game;
     screens::Form& form = game.Show(page);
+    const screens::Placement place = screens::PlacementFor(
+        screens::ScreenWidth(), screens::ScreenHeight(), form.Width(), form.Height());
+    QCOMPARE(form.Left(), place.left);
+    QCOMPARE(form.Top(), place.top);
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QVERIFY(QApplication::focusWidget());
     QCOMPARE(QApplication::focusWidget()->objectName(), firstFocus);
