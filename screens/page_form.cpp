@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPalette>
-#include <QRadioButton>
 
 #include "rules/question_bank.h"
 #include "screens/page_design.h"
