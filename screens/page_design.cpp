@@ -1,11 +1,9 @@
 #include "screens/page_design.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QRadioButton>
 #include <QString>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <algorithm>
 #include <span>
 #include <stdexcept>
@@ -214,21 +212,17 @@ const PageRow& RowOf(int page) {
 
 // ---- Measuring option captions --------------------------------------------
 
-// Pixels an option button needs to show its caption whole: the widest line
-// of text plus the style's indicator, spacing and margins.
+// Pixels an option button needs to show its caption whole, as the style
+// measures it: the widest line of text, the indicator, spacing and margins.
 int OptionPixelsFor(const QString& caption, const QFont& font) {
-    const QFontMetrics metrics(font);
-    QStyleOptionButton option;
-    option.fontMetrics = metrics;
-    option.text = caption;
-    const QSize text = metrics.size(Qt::TextShowMnemonic, caption);
-    QStyle* style = QApplication::style();
-    return style->sizeFromContents(QStyle::CT_RadioButton, &option, text, nullptr).width();
+    QRadioButton sample(caption);
+    sample.setFont(font);
+    return sample.sizeHint().width();
 }
 
 // A caption for a two-line option: kept when it already has its line break,
 // otherwise broken at the space that makes the wider of the two lines
-// narrowest.
+// narrowest, never right after a one-letter word such as a preposition.
 std::u16string TwoLineCaption(std::u16string_view caption, const QFont& font) {
     std::u16string best(caption);
     if (caption.find(u'\n') != std::u16string_view::npos) {
@@ -238,6 +232,9 @@ std::u16string TwoLineCaption(std::u16string_view caption, const QFont& font) {
     int bestWidth = metrics.horizontalAdvance(QString::fromStdU16String(best));
     for (std::size_t at = caption.find(u' '); at != std::u16string_view::npos;
          at = caption.find(u' ', at + 1)) {
+        if (at == 1 || (at >= 2 && caption[at - 2] == u' ')) {
+            continue;
+        }
         const std::u16string first(caption.substr(0, at));
         const std::u16string second(caption.substr(at + 1));
         const int width = std::max(metrics.horizontalAdvance(QString::fromStdU16String(first)),
@@ -287,8 +284,19 @@ PageDesign BuildPageDesign(int page) {
     window.height = PageHeight;
     window.background = PageBackground;
 
+    // The frames do not overlap, so their order is free: they are laid down
+    // in the order the tab order visits them, which makes the first control
+    // of the tab order also the first one to take the focus.
+    std::array<int, 3> slotOrder{0, 1, 2};
+    auto tabPlace = [&row](int slot) {
+        const std::string_view frame = row.names[static_cast<std::size_t>(slot)].frame;
+        return std::find(row.tabOrder.begin(), row.tabOrder.end(), frame) - row.tabOrder.begin();
+    };
+    std::stable_sort(slotOrder.begin(), slotOrder.end(),
+                     [&tabPlace](int a, int b) { return tabPlace(a) < tabPlace(b); });
+
     std::vector<ControlDesign> underFrames;  // confirm labels and OK buttons
-    for (int slot = 0; slot < 3; ++slot) {
+    for (const int slot : slotOrder) {
         const SlotLayout& layout = row.questions[static_cast<std::size_t>(slot)];
         const SlotNames& names = (row.names)[static_cast<std::size_t>(slot)];
         const int question = rules::QuestionsPerPage * (page - rules::FirstPage) + slot + 1;
