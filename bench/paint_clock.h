@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -41,7 +42,8 @@ class PaintClock : public QObject {
         m_doneNs = 0;
     }
 
-    // Runs the event loop until the armed paint is done; 0 when it never came.
+    // Runs the event loop until the armed paint is done and returns its
+    // time. A paint that never comes ends the program: no figure is made up.
     long long Wait(int timeoutMs = 20000) {
         if (m_doneNs == 0) {
             QEventLoop loop;
@@ -49,6 +51,10 @@ class PaintClock : public QObject {
             QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
             loop.exec();
             m_loop = nullptr;
+        }
+        if (m_doneNs == 0) {
+            std::fprintf(stderr, "no paint within %d ms\n", timeoutMs);
+            std::exit(2);
         }
         return m_doneNs;
     }
