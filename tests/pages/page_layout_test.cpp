@@ -325,10 +325,6 @@ void PageLayoutTest::raisedTwoReadsAsExponent() {
 // sign's lower edge, so that they read as the signs of non-strict inequality.
 void PageLayoutTest::barsSitUnderTheSigns() {
     Fixture fixture(14);
-    // The wording "... знаки ">" и "<" ..." is known to set the first sign
-    // too far left for its bar; the check stays strict for any other wording.
-    const bool misplacedGreater =
-        Text(rules::QuestionBank[39].QuestionText).contains(QStringLiteral("\">\" и \"<\""));
     QWidget& frame = *fixture.form.Control("Frame3");
     for (const char* name : {"Line1", "Line2"}) {
         auto& bar = *fixture.form.ControlAs<screens::DesignLine>(name);
@@ -353,10 +349,6 @@ void PageLayoutTest::barsSitUnderTheSigns() {
                                  .arg(bar.To().x())
                                  .arg(sign.bottom())
                                  .arg(bar.From().y());
-        if (misplacedGreater && name == std::string_view("Line1")) {
-            QEXPECT_FAIL("", "question 39's present wording sets \">\" 6 px left of its bar",
-                         Continue);
-        }
         QVERIFY2(std::abs(signCentre - barCentre) <= 2, qPrintable(what));
         QVERIFY2(bar.From().y() - sign.bottom() >= 0 && bar.From().y() - sign.bottom() <= 2,
                  qPrintable(what));
@@ -371,7 +363,8 @@ void PageLayoutTest::questionTextsFit_data() {
 }
 
 // Each question's text, laid out centred and wrapped at the label's 713
-// pixels in the real font, stays within the label's height.
+// pixels in the real font, stays within the label's height and ends above
+// the options, which on some pages lie inside the label's box.
 void PageLayoutTest::questionTextsFit() {
     QFETCH(int, question);
     const QFont font = screens::DesignFont({14.25, false, false, false});
@@ -379,14 +372,19 @@ void PageLayoutTest::questionTextsFit() {
     const QFontMetrics metrics(font);
     const int page = rules::PageOfQuestion(question);
     const int slot = (question - 1) % 3;
-    const int height =
-        Px(expected::PageRow(page).questions[static_cast<std::size_t>(slot)].labelHeight);
+    const expected::Question& layout =
+        expected::PageRow(page).questions[static_cast<std::size_t>(slot)];
+    const int height = Px(layout.labelHeight);
     const QString text = Text(rules::QuestionBank[static_cast<std::size_t>(question)].QuestionText);
     const QRect box = metrics.boundingRect(QRect(0, 0, Px(expected::LabelWidth), 100000),
                                            Qt::TextWordWrap | Qt::AlignHCenter, text);
     QVERIFY2(box.height() <= height,
              qPrintable(QStringLiteral("%1 px for %2 px").arg(box.height()).arg(height)));
     QVERIFY(box.width() <= Px(expected::LabelWidth));
+    QVERIFY2(Px(expected::LabelTop) + box.height() <= Px(layout.optionTop),
+             qPrintable(QStringLiteral("text ends at %1 px, options start at %2 px")
+                            .arg(Px(expected::LabelTop) + box.height())
+                            .arg(Px(layout.optionTop))));
 }
 
 // Each caption with the option's indicator fits its option; the options of
