@@ -55,6 +55,24 @@ struct ControlDesign {
     bool wordWrap = true;  // labels wrap at word boundaries within their width
 };
 
+// A control with its kind, name, parent, box and text; the rest as designs
+// default, for the caller to fill in.
+constexpr ControlDesign Placed(ControlKind kind, std::string_view name, std::string_view parent,
+                               double left, double top, double width, double height,
+                               std::u16string_view text = {}, FontDesign font = {}) {
+    ControlDesign control;
+    control.kind = kind;
+    control.name = name;
+    control.parent = parent;
+    control.left = left;
+    control.top = top;
+    control.width = width;
+    control.height = height;
+    control.text = text;
+    control.font = font;
+    return control;
+}
+
 // A whole window: its own properties, its controls in stacking order (later
 // ones lie in front of earlier ones with the same parent), and the order in
 // which the keyboard focus moves (names; controls that take no focus are

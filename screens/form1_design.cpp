@@ -51,21 +51,6 @@ const CellTexts& Cells() {
     return texts;
 }
 
-// A control with its kind, name, parent and box; the rest is filled in by
-// the caller.
-ControlDesign Placed(ControlKind kind, std::string_view name, std::string_view parent, double left,
-                     double top, double width, double height) {
-    ControlDesign control;
-    control.kind = kind;
-    control.name = name;
-    control.parent = parent;
-    control.left = left;
-    control.top = top;
-    control.width = width;
-    control.height = height;
-    return control;
-}
-
 void AddCells(std::vector<ControlDesign>& controls) {
     const CellTexts& texts = Cells();
     for (const CellRow& row : CellRows) {

@@ -99,23 +99,6 @@ constexpr std::array<std::string_view, 24> Form10TabOrder{
 
 // ---- Extra drawing of two questions --------------------------------------
 
-// A control with its place, size, text and font; the rest as designs default.
-ControlDesign Placed(ControlKind kind, std::string_view name, std::string_view parent, double left,
-                     double top, double width, double height, std::u16string_view text = {},
-                     FontDesign font = {}) {
-    ControlDesign control;
-    control.kind = kind;
-    control.name = name;
-    control.parent = parent;
-    control.left = left;
-    control.top = top;
-    control.width = width;
-    control.height = height;
-    control.text = text;
-    control.font = font;
-    return control;
-}
-
 ControlDesign ExtraLabel(std::string_view name, std::string_view parent, double left, double top,
                          double width, double height, std::u16string_view text, FontDesign font) {
     ControlDesign label =
