@@ -1,5 +1,8 @@
 #include "screens/page_windows.h"
 
+#include <QLabel>
+#include <QWindow>
+
 #include "screens/page_form.h"
 
 namespace screens {
@@ -9,10 +12,22 @@ PageWindows::PageWindows(rules::Module1& state, QLabel& winningsFigure)
 
 PageWindows::~PageWindows() = default;
 
+// A shown page covers the main window; tying it to the main window keeps the
+// window system from raising the board above an open page.
+void PageWindows::KeepAboveMainWindow(Form& page) const {
+    QWindow* main = m_winningsFigure.window()->windowHandle();
+    if (main == nullptr) {
+        return;
+    }
+    page.winId();
+    page.windowHandle()->setTransientParent(main);
+}
+
 void PageWindows::ShowPage(int page) {
     std::unique_ptr<Form>& slot = m_pages.at(static_cast<std::size_t>(page - rules::FirstPage));
     if (!slot) {
         slot = std::make_unique<PageForm>(page, m_state, m_winningsFigure);
+        KeepAboveMainWindow(*slot);
     }
     slot->Show();
 }

@@ -29,6 +29,8 @@ class PageWindows {
     Form* Page(int page) const;
 
   private:
+    void KeepAboveMainWindow(Form& page) const;
+
     rules::Module1& m_state;
     QLabel& m_winningsFigure;
     std::array<std::unique_ptr<Form>, rules::LastPage - rules::FirstPage + 1> m_pages;

@@ -106,6 +106,7 @@ void PagePlayTest::wholeGameFromTheBoard() {
         QVERIFY(cell->isHidden());
         screens::Form* page = form1.Pages().Page(PageOf(n));
         QVERIFY(page && page->isVisible());
+        QCOMPARE(page->windowHandle()->transientParent(), form1.windowHandle());
         const expected::Names names = expected::SlotNames(PageOf(n), SlotOf(n));
         auto* right =
             page->ControlAs<QRadioButton>(names.options[static_cast<std::size_t>(RightOf(n) - 1)]);
