@@ -15,7 +15,7 @@ namespace screens {
 class Form : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit Form(const WindowDesign& design);
 
     // Shows without blocking; the first time, Form_Load runs first.
@@ -40,11 +40,11 @@ public:
         return qobject_cast<T*>(Control(name));
     }
 
-protected:
+  protected:
     virtual void Form_Load() {}
     bool IsUnloading() const { return m_unloading; }
 
-private:
+  private:
     std::map<std::string, QWidget*, std::less<>> m_controls;
     double m_left = 0;
     double m_top = 0;

@@ -9,7 +9,11 @@ namespace screens {
 // screens by itself.
 constexpr double TwipsPerPixel = 15.0;
 
-inline int ToPixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
-constexpr double ToTwips(double pixels) { return pixels * TwipsPerPixel; }
+inline int ToPixels(double twips) {
+    return static_cast<int>(std::lround(twips / TwipsPerPixel));
+}
+constexpr double ToTwips(double pixels) {
+    return pixels * TwipsPerPixel;
+}
 
 }  // namespace screens
