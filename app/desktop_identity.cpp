@@ -4,12 +4,7 @@
 #include <QDir>
 #include <QIcon>
 
-namespace {
-
-// The name of the desktop entry, as packaging/ installs it.
-constexpr char DesktopFileName[] = "io.github.quorvane.Quorvane";
-
-}  // namespace
+#include "app/app_id.h"
 
 void ApplyDesktopIdentity() {
     QIcon icon;
@@ -18,5 +13,5 @@ void ApplyDesktopIdentity() {
         icon.addFile(sizes.filePath(name));
     }
     QApplication::setWindowIcon(icon);
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopFileName));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(AppId));
 }
