@@ -10,6 +10,7 @@
 #include <QTranslator>
 #include <limits>
 
+#include "screens/double_click_guard.h"
 #include "screens/form.h"
 #include "screens/twips.h"
 
@@ -31,6 +32,7 @@ QSize PrimaryScreenSize() {
 void PrepareApplication(QApplication& app) {
     // Fusion paints the designs' button colours, which native styles may not.
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.installEventFilter(new DoubleClickGuard(&app));
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_ru"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

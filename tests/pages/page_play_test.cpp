@@ -4,8 +4,10 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleHints>
 #include <QTest>
 #include <QWindow>
 #include <memory>
@@ -67,6 +69,30 @@ struct Game {
     bool IsOpen(int n) { return Frame(n).isEnabled() && Ok(n).isEnabled(); }
 };
 
+// A press and a release at one place of a widget, stamped with a time in
+// milliseconds, as the window system delivers them.
+void ClickAt(QWidget& widget, QPoint place, quint64 time) {
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, QPointF(place), QPointF(widget.mapToGlobal(place)), Qt::LeftButton,
+                          held, {});
+        event.setTimestamp(time);
+        QApplication::sendEvent(&widget, &event);
+    }
+}
+
+// The control of one kind in a window that lies under a point of the screen.
+template <typename Control>
+Control* ControlUnder(QWidget& window, QPoint screenPoint) {
+    for (Control* control : window.findChildren<Control*>()) {
+        if (control->isVisible() && control->rect().contains(control->mapFromGlobal(screenPoint))) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
 AnswerFlagValue FlagFor(int n, int position) {
     return position == RightOf(n) ? AnswerFlagValue::One : AnswerFlagValue::Zero;
 }
@@ -88,6 +114,8 @@ class PagePlayTest : public QObject {
     void firstShowingHasNoChoice();
     void keyboardChoiceRecords();
     void windowSystemCloseKeepsPage();
+    void doubleClickStaysInItsWindow_data();
+    void doubleClickStaysInItsWindow();
 };
 
 // Every cell clicked on the board, the right option of every question
@@ -329,6 +357,59 @@ void PagePlayTest::windowSystemCloseKeepsPage() {
     QVERIFY(!page.isVisible());
     QVERIFY(!game.Page(5).isVisible());
     QCOMPARE(game.pages.Page(3), nullptr);
+}
+
+void PagePlayTest::doubleClickStaysInItsWindow_data() {
+    QTest::addColumn<bool>("fromCell");
+    QTest::addColumn<bool>("secondPressSoon");
+    QTest::newRow("cell, double click") << true << true;
+    QTest::newRow("cell, two slow clicks") << true << false;
+    QTest::newRow("OK, double click") << false << true;
+    QTest::newRow("OK, two slow clicks") << false << false;
+}
+
+// Cell 21 lies under the top OK button of its page. A double click on the
+// cell opens the page and leaves the question open; a double click on the
+// OK button closes its question and leaves the cell that the hidden page
+// uncovers. Two clicks further apart than a double click act as two clicks.
+void PagePlayTest::doubleClickStaysInItsWindow() {
+    QFETCH(bool, fromCell);
+    QFETCH(bool, secondPressSoon);
+    const auto interval =
+        static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    const quint64 gap = secondPressSoon ? interval / 4 : interval * 2;
+    quint64 time = 1'000'000'000;
+    rules::Module1 state;
+    screens::Form1 form1(state,
+                         [](const rules::Text&, const rules::Text&) { return rules::Text(); });
+    form1.Show();
+    QWidget& board = *form1.Control("Frame1");
+    board.show();
+
+    if (fromCell) {
+        QWidget& cell = *form1.Control("Label21");
+        const QPoint onCell = cell.mapToGlobal(cell.rect().center());
+        ClickAt(cell, cell.rect().center(), time);
+        screens::Form& page = *form1.Pages().Page(PageOf(21));
+        QVERIFY(page.isVisible());
+        auto* ok = ControlUnder<QPushButton>(page, onCell);
+        QCOMPARE(ok, page.ControlAs<QPushButton>("Command1"));
+        ClickAt(*ok, ok->mapFromGlobal(onCell), time + gap);
+        QCOMPARE(page.isVisible(), secondPressSoon);
+        QCOMPARE(ok->isEnabled(), secondPressSoon);
+    } else {
+        ClickAt(*form1.Control("Label19"), QPoint(1, 1), time);
+        screens::Form& page = *form1.Pages().Page(PageOf(19));
+        auto& ok = *page.ControlAs<QPushButton>("Command1");
+        const QPoint onOk = ok.mapToGlobal(ok.rect().center());
+        ClickAt(ok, ok.rect().center(), time += interval * 2);
+        QVERIFY(!page.isVisible());
+        auto* cell = ControlUnder<QLabel>(board, onOk);
+        QCOMPARE(cell, form1.ControlAs<QLabel>("Label21"));
+        ClickAt(*cell, cell->mapFromGlobal(onOk), time + gap);
+        QCOMPARE(cell->isVisible(), secondPressSoon);
+        QCOMPARE(page.isVisible(), !secondPressSoon);
+    }
 }
 
 int main(int argc, char** argv) {
