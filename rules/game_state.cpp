@@ -25,9 +25,13 @@ void Module1::ConfirmQuestion(int question, std::int32_t prize) {
     }
 }
 
-Text Module1::WinningsText() const {
-    const std::string digits = std::to_string(Winnings);
+Text DecimalText(long long value) {
+    const std::string digits = std::to_string(value);
     return Text(digits.begin(), digits.end());
+}
+
+Text Module1::WinningsText() const {
+    return DecimalText(Winnings);
 }
 
 }  // namespace rules

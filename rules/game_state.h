@@ -18,6 +18,9 @@ enum class AnswerFlagValue : std::int8_t { Unset = -1, Zero = 0, One = 1 };
 // over: no conversion can alter what the player typed.
 using Text = std::u16string;
 
+// A whole number as its plain decimal digits, with a sign only when negative.
+Text DecimalText(long long value);
+
 // The shared game state of one run. The program makes one and hands it to
 // every window; tests make their own.
 struct Module1 {

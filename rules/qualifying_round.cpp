@@ -4,15 +4,6 @@
 
 namespace rules {
 
-namespace {
-
-Text DecimalText(int k) {
-    const std::string digits = std::to_string(k);
-    return Text(digits.begin(), digits.end());
-}
-
-}  // namespace
-
 QualifyVerdict RunQualifyingRound(Module1& state, const Prompt& prompt) {
     state.PlayerName = prompt(Text(NamePromptTitle), Text(NamePromptText));
 

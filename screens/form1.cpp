@@ -8,18 +8,10 @@
 #include "rules/question_bank.h"
 #include "screens/design_label.h"
 #include "screens/form1_design.h"
+#include "screens/form_builder.h"
 #include "screens/place_window.h"
 
 namespace screens {
-
-namespace {
-constexpr int CellCount = 42;
-
-QString FromText(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()),
-                   static_cast<qsizetype>(text.size()));
-}
-}  // namespace
 
 Form1::Form1(rules::Module1& state, rules::Prompt prompt)
     : Form(Form1Design()),
@@ -28,7 +20,7 @@ Form1::Form1(rules::Module1& state, rules::Prompt prompt)
       m_pages(state, LabelNamed("Lbl1")) {
     connect(ControlAs<QPushButton>("Command1"), &QPushButton::clicked, this,
             [this] { Command1_Click(); });
-    for (int cell = 1; cell <= CellCount; ++cell) {
+    for (int cell = 1; cell <= rules::MainGameQuestions; ++cell) {
         connect(ControlAs<DesignLabel>("Label" + std::to_string(cell)), &DesignLabel::clicked, this,
                 [this, cell] { Cell_Click(cell); });
     }
@@ -54,15 +46,15 @@ void Form1::Command1_Click() {
 
 void Form1::ShowVerdict(const rules::QualifyVerdict& verdict) {
     if (verdict.Admitted) {
-        LabelNamed("Lbl2").setText(FromText(verdict.Greeting));
+        LabelNamed("Lbl2").setText(DesignText(verdict.Greeting));
         LabelNamed("Lbl4").setText(QString::fromStdU16String(m_state.PlayerName));
-        LabelNamed("Lbl3").setText(FromText(verdict.Sentence));
+        LabelNamed("Lbl3").setText(DesignText(verdict.Sentence));
         Control("Frame1")->show();
     } else {
         Control("Frame1")->hide();
-        LabelNamed("Lbl2").setText(FromText(verdict.Greeting));
+        LabelNamed("Lbl2").setText(DesignText(verdict.Greeting));
         LabelNamed("Lbl4").setText(QString::fromStdU16String(m_state.PlayerName));
-        LabelNamed("Lbl3").setText(FromText(verdict.Sentence));
+        LabelNamed("Lbl3").setText(DesignText(verdict.Sentence));
         Control("Label51")->show();
     }
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "rules/game_state.h"
 #include "screens/version.h"
 
 namespace screens {
@@ -30,21 +31,19 @@ constexpr std::array<CellRow, 6> CellRows{{
 }};
 constexpr double CellsLeft = 4800;
 constexpr double CellSize = 600;
-constexpr int CellCount = 42;
 
 // Names and numbers of the cells, "Label1" / "1" to "Label42" / "42".
 struct CellTexts {
-    std::array<std::string, CellCount> names;
-    std::array<std::u16string, CellCount> numbers;
+    std::array<std::string, rules::MainGameQuestions> names;
+    std::array<std::u16string, rules::MainGameQuestions> numbers;
 };
 
 const CellTexts& Cells() {
     static const CellTexts texts = [] {
         CellTexts made;
-        for (int n = 1; n <= CellCount; ++n) {
+        for (int n = 1; n <= rules::MainGameQuestions; ++n) {
             made.names[n - 1] = "Label" + std::to_string(n);
-            const std::string digits = std::to_string(n);
-            made.numbers[n - 1] = std::u16string(digits.begin(), digits.end());
+            made.numbers[n - 1] = rules::DecimalText(n);
         }
         return made;
     }();

@@ -130,10 +130,10 @@ QWidget* MakeOptionButton(QWidget* parent, const ControlDesign& design) {
     option->setFocusPolicy(Qt::StrongFocus);
     // The options of one panel form one group.
     option->setAutoExclusive(true);
-    if (design.background.role != ColourRole::Default) {
-        SetBackground(*option, QPalette::Window, design.background);
-        option->setAutoFillBackground(true);
-    }
+    // An option stands on its frame, whose colour it shares, and paints no
+    // background of its own: text of the frame that reaches down behind the
+    // options stays whole instead of being painted over.
+    SetBackground(*option, QPalette::Window, design.background);
     SetTextColour(*option, QPalette::WindowText, design.foreground);
     SetTextColour(*option, QPalette::ButtonText, design.foreground);
     return option;

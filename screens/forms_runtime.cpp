@@ -19,10 +19,6 @@ namespace screens {
 namespace {
 constexpr int PromptPoints = 12;
 
-QString FromText(const rules::Text& text) {
-    return QString::fromStdU16String(text);
-}
-
 QSize PrimaryScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen == nullptr ? QSize() : screen->geometry().size();
@@ -51,8 +47,8 @@ double ScreenHeight() {
 rules::Text InputBox(const rules::Text& title, const rules::Text& text, QWidget* parent) {
     QInputDialog dialog(parent);
     dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setWindowTitle(FromText(title));
-    dialog.setLabelText(FromText(text));
+    dialog.setWindowTitle(QString::fromStdU16String(title));
+    dialog.setLabelText(QString::fromStdU16String(text));
     dialog.setTextValue(QString());
     // A pasted reply is kept whole; the field's default limit is 32767.
     if (auto* field = dialog.findChild<QLineEdit*>()) {

@@ -244,7 +244,7 @@ std::u16string Utf16(std::string_view ascii) {
 }
 
 std::u16string FrameCaption(int question) {
-    return Utf16(std::to_string(question)) + u") ";
+    return rules::DecimalText(question) + u") ";
 }
 
 }  // namespace

@@ -38,10 +38,6 @@ PageForm::PageForm(int page, rules::Module1& state, QLabel& winningsFigure)
         for (int position = 1; position <= 4; ++position) {
             auto* option = ControlAs<QAbstractButton>(
                 slotNames.options[static_cast<std::size_t>(position - 1)]);
-            // An option's background is the frame's own colour, so the frame
-            // shows it: the second line of a question text that reaches down
-            // behind the options stays whole instead of being painted over.
-            option->setAutoFillBackground(false);
             // Every way of selecting an option (mouse, Space, arrow keys)
             // ends in it becoming checked, so that is what records the choice.
             connect(option, &QAbstractButton::toggled, this, [this, slot, position](bool checked) {
