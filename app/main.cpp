@@ -3,16 +3,16 @@
 #include "app/desktop_identity.h"
 #include "rules/game_state.h"
 #include "screens/form1.h"
-#include "screens/forms_runtime.h"
+#include "screens/forms/forms_runtime.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    screens::PrepareApplication(app);
+    forms::PrepareApplication(app);
     ApplyDesktopIdentity();
     rules::Module1 state;
     // The prompt opens over the main window, which exists by the time it is asked.
     screens::Form1 form1(state, [&form1](const rules::Text& title, const rules::Text& text) {
-        return screens::InputBox(title, text, &form1);
+        return forms::InputBox(title, text, &form1);
     });
-    return screens::Run(app, form1);
+    return forms::Run(app, form1);
 }

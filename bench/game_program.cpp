@@ -15,7 +15,7 @@
 #include "rules/qualifying_round.h"
 #include "rules/question_bank.h"
 #include "screens/form1.h"
-#include "screens/forms_runtime.h"
+#include "screens/forms/forms_runtime.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string Name(const QString& name) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    screens::PrepareApplication(app);
+    forms::PrepareApplication(app);
 
     rules::Module1 state;
     int asked = 0;
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         QTest::mouseClick(form1.Control(Name(QString("Label%1").arg(top))), Qt::LeftButton);
         bench::Report(qPrintable(QString("page_%1").arg(k)), clock.Wait() - shown);
 
-        screens::Form* page = form1.Pages().Page(k);
+        forms::Form* page = form1.Pages().Page(k);
         bench::Report(qPrintable(QString("children_%1").arg(k)),
                       page->findChildren<QWidget*>().size());
         const int right = rules::QuestionBank[top].RightOption;

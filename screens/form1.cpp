@@ -6,25 +6,25 @@
 #include <string>
 
 #include "rules/question_bank.h"
-#include "screens/design_label.h"
 #include "screens/form1_design.h"
-#include "screens/form_builder.h"
+#include "screens/forms/design_label.h"
+#include "screens/forms/form_builder.h"
 #include "screens/place_window.h"
 
 namespace screens {
 
 Form1::Form1(rules::Module1& state, rules::Prompt prompt)
-    : Form(Form1Design()),
+    : forms::Form(Form1Design()),
       m_state(state),
       m_prompt(std::move(prompt)),
       m_pages(state, LabelNamed("Lbl1")) {
     connect(ControlAs<QPushButton>("Command1"), &QPushButton::clicked, this,
             [this] { Command1_Click(); });
     for (int cell = 1; cell <= rules::MainGameQuestions; ++cell) {
-        connect(ControlAs<DesignLabel>("Label" + std::to_string(cell)), &DesignLabel::clicked, this,
-                [this, cell] { Cell_Click(cell); });
+        connect(ControlAs<forms::DesignLabel>("Label" + std::to_string(cell)),
+                &forms::DesignLabel::clicked, this, [this, cell] { Cell_Click(cell); });
     }
-    connect(ControlAs<DesignLabel>("Label49"), &DesignLabel::clicked, this,
+    connect(ControlAs<forms::DesignLabel>("Label49"), &forms::DesignLabel::clicked, this,
             [this] { Label49_Click(); });
 }
 
@@ -46,15 +46,15 @@ void Form1::Command1_Click() {
 
 void Form1::ShowVerdict(const rules::QualifyVerdict& verdict) {
     if (verdict.Admitted) {
-        LabelNamed("Lbl2").setText(DesignText(verdict.Greeting));
+        LabelNamed("Lbl2").setText(forms::DesignText(verdict.Greeting));
         LabelNamed("Lbl4").setText(QString::fromStdU16String(m_state.PlayerName));
-        LabelNamed("Lbl3").setText(DesignText(verdict.Sentence));
+        LabelNamed("Lbl3").setText(forms::DesignText(verdict.Sentence));
         Control("Frame1")->show();
     } else {
         Control("Frame1")->hide();
-        LabelNamed("Lbl2").setText(DesignText(verdict.Greeting));
+        LabelNamed("Lbl2").setText(forms::DesignText(verdict.Greeting));
         LabelNamed("Lbl4").setText(QString::fromStdU16String(m_state.PlayerName));
-        LabelNamed("Lbl3").setText(DesignText(verdict.Sentence));
+        LabelNamed("Lbl3").setText(forms::DesignText(verdict.Sentence));
         Control("Label51")->show();
     }
 }

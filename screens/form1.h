@@ -2,7 +2,7 @@
 
 #include "rules/game_state.h"
 #include "rules/qualifying_round.h"
-#include "screens/form.h"
+#include "screens/forms/form.h"
 #include "screens/page_windows.h"
 
 class QLabel;
@@ -11,7 +11,7 @@ namespace screens {
 
 // The main window: starts the qualifying round, shows its verdict, the
 // board and the winnings, and ends the program from its exit control.
-class Form1 : public Form {
+class Form1 : public forms::Form {
     Q_OBJECT
 
   public:

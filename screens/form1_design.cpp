@@ -50,37 +50,40 @@ const CellTexts& Cells() {
     return texts;
 }
 
-void AddCells(std::vector<ControlDesign>& controls) {
+void AddCells(std::vector<forms::ControlDesign>& controls) {
     const CellTexts& texts = Cells();
     for (const CellRow& row : CellRows) {
         for (int n = row.firstCell; n <= row.lastCell; ++n) {
-            ControlDesign cell =
-                Placed(ControlKind::Label, texts.names[n - 1], "Frame1",
-                       CellsLeft + CellSize * (n - row.firstCell), row.top, CellSize, CellSize);
+            forms::ControlDesign cell = forms::Placed(
+                forms::ControlKind::Label, texts.names[n - 1], "Frame1",
+                CellsLeft + CellSize * (n - row.firstCell), row.top, CellSize, CellSize);
             cell.text = texts.numbers[n - 1];
             cell.font = {20.25, true, false, false};
-            cell.foreground = HighlightedText;
-            cell.background = Rgb(0xC00000);
-            cell.align = Align::Centre;
+            cell.foreground = forms::HighlightedText;
+            cell.background = forms::Rgb(0xC00000);
+            cell.align = forms::Align::Centre;
             cell.border = true;
             controls.push_back(cell);
         }
     }
 }
 
-ControlDesign Panel(std::string_view name, double left, double top, double width, double height,
-                    std::u16string_view caption, std::uint32_t background) {
-    ControlDesign panel = Placed(ControlKind::Frame, name, "", left, top, width, height);
+forms::ControlDesign Panel(std::string_view name, double left, double top, double width,
+                           double height, std::u16string_view caption, std::uint32_t background) {
+    forms::ControlDesign panel =
+        forms::Placed(forms::ControlKind::Frame, name, "", left, top, width, height);
     panel.text = caption;
-    panel.background = Rgb(background);
+    panel.background = forms::Rgb(background);
     return panel;
 }
 
 // A transparent label, the kind most of the window is made of.
-ControlDesign TransparentLabel(std::string_view name, std::string_view parent, double left,
-                               double top, double width, double height, std::u16string_view text,
-                               FontDesign font, Colour foreground, Align align) {
-    ControlDesign label = Placed(ControlKind::Label, name, parent, left, top, width, height);
+forms::ControlDesign TransparentLabel(std::string_view name, std::string_view parent, double left,
+                                      double top, double width, double height,
+                                      std::u16string_view text, forms::FontDesign font,
+                                      forms::Colour foreground, forms::Align align) {
+    forms::ControlDesign label =
+        forms::Placed(forms::ControlKind::Label, name, parent, left, top, width, height);
     label.text = text;
     label.font = font;
     label.foreground = foreground;
@@ -89,73 +92,79 @@ ControlDesign TransparentLabel(std::string_view name, std::string_view parent, d
     return label;
 }
 
-WindowDesign MakeForm1Design() {
-    constexpr FontDesign Verdict{12.75, true, true, false};
-    constexpr FontDesign Figure{26.25, true, false, false};
-    constexpr FontDesign BandCaption{20.25, true, false, false};
+forms::WindowDesign MakeForm1Design() {
+    constexpr forms::FontDesign Verdict{12.75, true, true, false};
+    constexpr forms::FontDesign Figure{26.25, true, false, false};
+    constexpr forms::FontDesign BandCaption{20.25, true, false, false};
 
-    WindowDesign design;
+    forms::WindowDesign design;
     design.name = "Form1";
     design.caption = u"Quorvane";
     design.width = 11175;
     design.height = 7920;
-    design.background = Rgb(0xFFC080);
-    std::vector<ControlDesign>& c = design.controls;
+    design.background = forms::Rgb(0xFFC080);
+    std::vector<forms::ControlDesign>& c = design.controls;
 
     // The farewell belongs to the window and lies behind every panel.
-    ControlDesign farewell =
+    forms::ControlDesign farewell =
         TransparentLabel("Label51", "", 120, 1560, 10935, 1455, u"До свидания!",
-                         {48, true, true, false}, Rgb(0xC00000), Align::Centre);
+                         {48, true, true, false}, forms::Rgb(0xC00000), forms::Align::Centre);
     farewell.visible = false;
     c.push_back(farewell);
 
-    ControlDesign board = Panel("Frame1", 0, 0, 11175, 4575, u"Удачи!!!", 0x000000);
+    forms::ControlDesign board = Panel("Frame1", 0, 0, 11175, 4575, u"Удачи!!!", 0x000000);
     board.visible = false;
     c.push_back(board);
     // Behind the cells of rows 1 and 2, uncovered as they are removed.
     c.push_back(TransparentLabel("Label52", "Frame1", 4920, 360, 5175, 855, Label52Text,
-                                 {12, false, false, false}, Rgb(0xFFFFFF), Align::Centre));
+                                 {12, false, false, false}, forms::Rgb(0xFFFFFF),
+                                 forms::Align::Centre));
     c.push_back(TransparentLabel("Label50", "Frame1", 120, 310, 4575, 495, u"Quorvane",
-                                 {14.25, true, true, true}, Rgb(0xFFFFFF), Align::Centre));
+                                 {14.25, true, true, true}, forms::Rgb(0xFFFFFF),
+                                 forms::Align::Centre));
     c.push_back(TransparentLabel("Label48", "Frame1", 9000, 3240, 2055, 1215, Label48Text,
-                                 {9.75, false, true, false}, HighlightedText, Align::Centre));
+                                 {9.75, false, true, false}, forms::HighlightedText,
+                                 forms::Align::Centre));
     c.push_back(TransparentLabel("Label43", "Frame1", 720, 1080, 2895, 495, u"100 - 1 000 руб.",
-                                 BandCaption, HighlightedText, Align::Left));
+                                 BandCaption, forms::HighlightedText, forms::Align::Left));
     c.push_back(TransparentLabel("Label44", "Frame1", 720, 2400, 3615, 495, u"2 000 - 32 000 руб.",
-                                 BandCaption, HighlightedText, Align::Left));
+                                 BandCaption, forms::HighlightedText, forms::Align::Left));
     c.push_back(TransparentLabel("Label45", "Frame1", 720, 3720, 3855, 615,
-                                 u"64 000 - 100 000 руб.", BandCaption, HighlightedText,
-                                 Align::Left));
+                                 u"64 000 - 100 000 руб.", BandCaption, forms::HighlightedText,
+                                 forms::Align::Left));
     AddCells(c);
 
     c.push_back(Panel("Frame2", 0, 4560, 5635, 3375, u"Frame2", 0xFFE0C0));
     // The button's shadow, 240 right and 240 down, behind the button.
-    ControlDesign shadow = Placed(ControlKind::Shape, "Shape1", "Frame2", 1320, 1080, 3135, 1455);
-    shadow.foreground = Rgb(0xFF8000);
-    shadow.background = Rgb(0xFF8000);
+    forms::ControlDesign shadow =
+        forms::Placed(forms::ControlKind::Shape, "Shape1", "Frame2", 1320, 1080, 3135, 1455);
+    shadow.foreground = forms::Rgb(0xFF8000);
+    shadow.background = forms::Rgb(0xFF8000);
     c.push_back(shadow);
-    ControlDesign start =
-        Placed(ControlKind::CommandButton, "Command1", "Frame2", 1080, 840, 3135, 1455);
+    forms::ControlDesign start = forms::Placed(forms::ControlKind::CommandButton, "Command1",
+                                               "Frame2", 1080, 840, 3135, 1455);
     start.text = u"Начать отборочный тур";
     start.font = Verdict;
-    start.background = Rgb(0xFFC080);
+    start.background = forms::Rgb(0xFFC080);
     c.push_back(start);
 
     c.push_back(Panel("Frame3", 5640, 4560, 5775, 3375, u"Frame3", 0xFF8000));
     c.push_back(TransparentLabel("Label49", "Frame3", 0, 2760, 5655, 615, u"Выход",
-                                 {12.75, true, true, true}, ButtonText, Align::Centre));
+                                 {12.75, true, true, true}, forms::ButtonText,
+                                 forms::Align::Centre));
     c.push_back(TransparentLabel("Lbl4", "Frame3", 1920, 240, 3375, 615, u"", Verdict,
-                                 Rgb(0x800000), Align::Right));
-    c.push_back(TransparentLabel("Lbl3", "Frame3", 120, 720, 5295, 375, u"", Verdict, ButtonText,
-                                 Align::Centre));
-    c.push_back(TransparentLabel("Lbl2", "Frame3", 360, 240, 1935, 375, u"", Verdict, ButtonText,
-                                 Align::Left));
+                                 forms::Rgb(0x800000), forms::Align::Right));
+    c.push_back(TransparentLabel("Lbl3", "Frame3", 120, 720, 5295, 375, u"", Verdict,
+                                 forms::ButtonText, forms::Align::Centre));
+    c.push_back(TransparentLabel("Lbl2", "Frame3", 360, 240, 1935, 375, u"", Verdict,
+                                 forms::ButtonText, forms::Align::Left));
     c.push_back(TransparentLabel("Label47", "Frame3", 3960, 1920, 1095, 615, u"руб.", Figure,
-                                 Rgb(0xFFFFFF), Align::Left));
+                                 forms::Rgb(0xFFFFFF), forms::Align::Left));
     c.push_back(TransparentLabel("Lbl1", "Frame3", 720, 1920, 2655, 615, u"0", Figure,
-                                 Rgb(0xFFFFFF), Align::Left));
+                                 forms::Rgb(0xFFFFFF), forms::Align::Left));
     c.push_back(TransparentLabel("Label46", "Frame3", 0, 1320, 5535, 615, u"Ваш выигрыш - ",
-                                 {20.25, true, false, false}, ButtonText, Align::Centre));
+                                 {20.25, true, false, false}, forms::ButtonText,
+                                 forms::Align::Centre));
 
     design.tabOrder = {"Command1"};
     return design;
@@ -167,8 +176,8 @@ const std::u16string_view Label48Text = Credits;
 const std::u16string_view Label52Text =
     u"Вопросы подобраны в духе школьных математических олимпиад и викторин.";
 
-const WindowDesign& Form1Design() {
-    static const WindowDesign design = MakeForm1Design();
+const forms::WindowDesign& Form1Design() {
+    static const forms::WindowDesign design = MakeForm1Design();
     return design;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "screens/control_design.h"
+#include "screens/forms/control_design.h"
 
 namespace screens {
 
 // The main window: the start panel, the results panel, the board of 42
 // cells and the farewell.
-const WindowDesign& Form1Design();
+const forms::WindowDesign& Form1Design();
 
 // The credits of this computer version and the note on where the questions
 // come from, shown on the board.

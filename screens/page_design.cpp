@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "rules/question_bank.h"
-#include "screens/form_builder.h"
-#include "screens/twips.h"
+#include "screens/forms/form_builder.h"
+#include "screens/forms/twips.h"
 
 namespace screens {
 
@@ -20,37 +20,37 @@ namespace {
 
 constexpr double PageWidth = 11175;
 constexpr double PageHeight = 7935;
-constexpr Colour PageBackground = Rgb(0xFFE0C0);
+constexpr forms::Colour PageBackground = forms::Rgb(0xFFE0C0);
 
 constexpr double FrameLeft = 120;
 constexpr double FrameWidth = 10935;
 constexpr double FrameLineWidth = 15;  // the border line inside the frame's edge
-constexpr FontDesign FrameFont{12, true, true, false};
-constexpr Colour FrameCaptionColour = Rgb(0x800000);
+constexpr forms::FontDesign FrameFont{12, true, true, false};
+constexpr forms::Colour FrameCaptionColour = forms::Rgb(0x800000);
 
 constexpr double QuestionLeft = 120;
 constexpr double QuestionTop = 360;
 constexpr double QuestionWidth = 10695;
-constexpr FontDesign QuestionFont{14.25, false, false, false};
+constexpr forms::FontDesign QuestionFont{14.25, false, false, false};
 
 constexpr std::array<double, 4> OptionLefts{360, 3000, 5760, 8520};
 constexpr double OptionHeight = 375;
 constexpr double OptionMinWidth = 1575;
 constexpr double OptionMaxWidth = 2775;
-constexpr FontDesign OptionFont{12.75, false, false, false};
+constexpr forms::FontDesign OptionFont{12.75, false, false, false};
 
 constexpr double ConfirmLeft = 2400;
 constexpr double ConfirmWidth = 3255;
 constexpr double ConfirmHeight = 495;
 constexpr std::u16string_view ConfirmText = u"Подтвердите ответ:";
-constexpr FontDesign ConfirmFont{12.75, true, true, false};
-constexpr Colour ConfirmColour = Rgb(0x800000);
+constexpr forms::FontDesign ConfirmFont{12.75, true, true, false};
+constexpr forms::Colour ConfirmColour = forms::Rgb(0x800000);
 
 constexpr double OkWidth = 855;
 constexpr double OkHeight = 345;
 constexpr std::u16string_view OkText = u"\u041E\u041A";  // Cyrillic O and K
-constexpr FontDesign OkFont{12, true, true, false};
-constexpr Colour OkBackground = Rgb(0xFFFFFF);
+constexpr forms::FontDesign OkFont{12, true, true, false};
+constexpr forms::Colour OkBackground = forms::Rgb(0xFFFFFF);
 
 // ---- Names ---------------------------------------------------------------
 
@@ -99,28 +99,29 @@ constexpr std::array<std::string_view, 24> Form10TabOrder{
 
 // ---- Extra drawing of two questions --------------------------------------
 
-ControlDesign ExtraLabel(std::string_view name, std::string_view parent, double left, double top,
-                         double width, double height, std::u16string_view text, FontDesign font) {
-    ControlDesign label =
-        Placed(ControlKind::Label, name, parent, left, top, width, height, text, font);
-    label.align = Align::Centre;
+forms::ControlDesign ExtraLabel(std::string_view name, std::string_view parent, double left,
+                                double top, double width, double height, std::u16string_view text,
+                                forms::FontDesign font) {
+    forms::ControlDesign label = forms::Placed(forms::ControlKind::Label, name, parent, left, top,
+                                               width, height, text, font);
+    label.align = forms::Align::Centre;
     label.transparent = true;
     return label;
 }
 
-ControlDesign ExtraLine(std::string_view name, std::string_view parent, double x1, double y1,
-                        double x2, double y2) {
+forms::ControlDesign ExtraLine(std::string_view name, std::string_view parent, double x1, double y1,
+                               double x2, double y2) {
     // A line's width and height hold its end point.
-    return Placed(ControlKind::Line, name, parent, x1, y1, x2, y2);
+    return forms::Placed(forms::ControlKind::Line, name, parent, x1, y1, x2, y2);
 }
 
 // Question 3: the raised "2" in the gap after the letter "а".
-const std::array<ControlDesign, 1> Form2Extras{
+const std::array<forms::ControlDesign, 1> Form2Extras{
     ExtraLabel("Label5", "Frame3", 4780, 310, 375, 375, u"2", {11.25, true, false, false}),
 };
 
 // Question 39: the bars under ">" and "<" that make them read as ≥ and ≤.
-const std::array<ControlDesign, 2> Form14Extras{
+const std::array<forms::ControlDesign, 2> Form14Extras{
     ExtraLine("Line1", "Frame3", 7530, 600, 7700, 600),
     ExtraLine("Line2", "Frame3", 8100, 600, 8270, 600),
 };
@@ -147,7 +148,7 @@ struct PageRow {
     double bottomOptionHeight;
     double okLeft;
     std::span<const std::string_view> tabOrder;
-    std::span<const ControlDesign> extras;
+    std::span<const forms::ControlDesign> extras;
 };
 
 constexpr std::array<double, 4> Form12TopOptionLefts{240, 2880, 5640, 8400};
@@ -233,8 +234,8 @@ std::u16string TwoLineCaption(std::u16string_view caption, const QFont& font) {
 // Width in twips of the option at `left`, wide enough for its caption,
 // within the allowed range, short of the next option and inside the frame.
 double OptionWidth(const std::u16string& caption, double left, double nextLeft) {
-    const double needed =
-        ToTwips(OptionPixelsFor(QString::fromStdU16String(caption), DesignFont(OptionFont)));
+    const double needed = forms::ToTwips(
+        OptionPixelsFor(QString::fromStdU16String(caption), forms::DesignFont(OptionFont)));
     const double room = std::min(nextLeft, FrameWidth - FrameLineWidth) - left;
     return std::min({std::max(needed, OptionMinWidth), OptionMaxWidth, room});
 }
@@ -260,7 +261,7 @@ PageDesign BuildPageDesign(int page) {
         return design.ownTexts.emplace_back(std::move(text));
     };
 
-    WindowDesign& window = design.window;
+    forms::WindowDesign& window = design.window;
     window.name = row.name;
     window.caption = own(Utf16(row.name));
     window.width = row.width;
@@ -278,7 +279,7 @@ PageDesign BuildPageDesign(int page) {
     std::stable_sort(slotOrder.begin(), slotOrder.end(),
                      [&tabPlace](int a, int b) { return tabPlace(a) < tabPlace(b); });
 
-    std::vector<ControlDesign> underFrames;  // confirm labels and OK buttons
+    std::vector<forms::ControlDesign> underFrames;  // confirm labels and OK buttons
     for (const int slot : slotOrder) {
         const SlotLayout& layout = row.questions[static_cast<std::size_t>(slot)];
         const SlotNames& names = (row.names)[static_cast<std::size_t>(slot)];
@@ -287,18 +288,18 @@ PageDesign BuildPageDesign(int page) {
         const bool top = slot == 0;
         const bool bottom = slot == 2;
 
-        ControlDesign frame =
-            Placed(ControlKind::Frame, names.frame, {}, FrameLeft, layout.frameTop, FrameWidth,
-                   layout.frameHeight, own(FrameCaption(question)), FrameFont);
+        forms::ControlDesign frame =
+            forms::Placed(forms::ControlKind::Frame, names.frame, {}, FrameLeft, layout.frameTop,
+                          FrameWidth, layout.frameHeight, own(FrameCaption(question)), FrameFont);
         frame.foreground = FrameCaptionColour;
         frame.background = PageBackground;
         frame.border = true;
         window.controls.push_back(frame);
 
-        ControlDesign text =
-            Placed(ControlKind::Label, names.questionLabel, names.frame, QuestionLeft, QuestionTop,
-                   QuestionWidth, layout.labelHeight, bank.QuestionText, QuestionFont);
-        text.align = Align::Centre;
+        forms::ControlDesign text = forms::Placed(
+            forms::ControlKind::Label, names.questionLabel, names.frame, QuestionLeft, QuestionTop,
+            QuestionWidth, layout.labelHeight, bank.QuestionText, QuestionFont);
+        text.align = forms::Align::Centre;
         text.transparent = true;
         window.controls.push_back(text);
 
@@ -307,27 +308,29 @@ PageDesign BuildPageDesign(int page) {
         const bool twoLines = height > OptionHeight;
         for (std::size_t p = 0; p < 4; ++p) {
             const std::u16string_view caption =
-                twoLines ? own(TwoLineCaption(bank.OptionCaptions[p], DesignFont(OptionFont)))
-                         : bank.OptionCaptions[p];
+                twoLines
+                    ? own(TwoLineCaption(bank.OptionCaptions[p], forms::DesignFont(OptionFont)))
+                    : bank.OptionCaptions[p];
             const double nextLeft = p + 1 < 4 ? lefts[p + 1] : FrameWidth;
-            ControlDesign option =
-                Placed(ControlKind::OptionButton, names.options[p], names.frame, lefts[p],
-                       layout.optionTop, OptionWidth(std::u16string(caption), lefts[p], nextLeft),
-                       height, caption, OptionFont);
+            forms::ControlDesign option = forms::Placed(
+                forms::ControlKind::OptionButton, names.options[p], names.frame, lefts[p],
+                layout.optionTop, OptionWidth(std::u16string(caption), lefts[p], nextLeft), height,
+                caption, OptionFont);
             option.background = PageBackground;
             window.controls.push_back(option);
         }
 
-        ControlDesign confirm =
-            Placed(ControlKind::Label, names.confirmLabel, {}, ConfirmLeft, layout.okTop,
-                   ConfirmWidth, ConfirmHeight, ConfirmText, ConfirmFont);
+        forms::ControlDesign confirm =
+            forms::Placed(forms::ControlKind::Label, names.confirmLabel, {}, ConfirmLeft,
+                          layout.okTop, ConfirmWidth, ConfirmHeight, ConfirmText, ConfirmFont);
         confirm.foreground = ConfirmColour;
-        confirm.align = Align::Right;
+        confirm.align = forms::Align::Right;
         confirm.transparent = true;
         underFrames.push_back(confirm);
 
-        ControlDesign ok = Placed(ControlKind::CommandButton, names.okButton, {}, row.okLeft,
-                                  layout.okTop, OkWidth, OkHeight, OkText, OkFont);
+        forms::ControlDesign ok =
+            forms::Placed(forms::ControlKind::CommandButton, names.okButton, {}, row.okLeft,
+                          layout.okTop, OkWidth, OkHeight, OkText, OkFont);
         ok.background = OkBackground;
         underFrames.push_back(ok);
     }

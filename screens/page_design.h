@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "screens/control_design.h"
+#include "screens/forms/control_design.h"
 
 namespace screens {
 
@@ -14,7 +14,7 @@ namespace screens {
 // from the bank. The design owns the option captions it had to break into
 // two lines; every other text is a view into constant data.
 struct PageDesign {
-    WindowDesign window;
+    forms::WindowDesign window;
     std::list<std::u16string> ownTexts;  // a list keeps its elements in place
 
     PageDesign() = default;

@@ -27,7 +27,7 @@ void KeepTextLook(QWidget& frame) {
 }  // namespace
 
 PageForm::PageForm(int page, rules::Module1& state, QLabel& winningsFigure)
-    : Form(BuildPageDesign(page).window),
+    : forms::Form(BuildPageDesign(page).window),
       m_page(page),
       m_state(state),
       m_winningsFigure(winningsFigure) {
@@ -77,7 +77,7 @@ void PageForm::Command_Click(int slot) {
 
 void PageForm::closeEvent(QCloseEvent* event) {
     if (IsUnloading()) {
-        Form::closeEvent(event);
+        forms::Form::closeEvent(event);
     } else {
         event->ignore();
     }

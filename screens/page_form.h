@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rules/game_state.h"
-#include "screens/form.h"
+#include "screens/forms/form.h"
 
 class QCloseEvent;
 class QLabel;
@@ -12,7 +12,7 @@ namespace screens {
 // four options and its OK button. Choosing an option records the question's
 // answer flag; an OK button confirms its question, refreshes the winnings
 // figure on the main window, closes the question and hides the page.
-class PageForm : public Form {
+class PageForm : public forms::Form {
     Q_OBJECT
 
   public:

@@ -14,7 +14,7 @@ PageWindows::~PageWindows() = default;
 
 // A shown page covers the main window; tying it to the main window keeps the
 // window system from raising the board above an open page.
-void PageWindows::KeepAboveMainWindow(Form& page) const {
+void PageWindows::KeepAboveMainWindow(forms::Form& page) const {
     QWindow* main = m_winningsFigure.window()->windowHandle();
     if (main == nullptr) {
         return;
@@ -24,7 +24,8 @@ void PageWindows::KeepAboveMainWindow(Form& page) const {
 }
 
 void PageWindows::ShowPage(int page) {
-    std::unique_ptr<Form>& slot = m_pages.at(static_cast<std::size_t>(page - rules::FirstPage));
+    std::unique_ptr<forms::Form>& slot =
+        m_pages.at(static_cast<std::size_t>(page - rules::FirstPage));
     if (!slot) {
         slot = std::make_unique<PageForm>(page, m_state, m_winningsFigure);
         KeepAboveMainWindow(*slot);
@@ -33,14 +34,14 @@ void PageWindows::ShowPage(int page) {
 }
 
 void PageWindows::UnloadAll() {
-    for (const std::unique_ptr<Form>& page : m_pages) {
+    for (const std::unique_ptr<forms::Form>& page : m_pages) {
         if (page) {
             page->Unload();
         }
     }
 }
 
-Form* PageWindows::Page(int page) const {
+forms::Form* PageWindows::Page(int page) const {
     return m_pages.at(static_cast<std::size_t>(page - rules::FirstPage)).get();
 }
 

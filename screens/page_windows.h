@@ -8,9 +8,11 @@
 
 class QLabel;
 
-namespace screens {
-
+namespace forms {
 class Form;
+}
+
+namespace screens {
 
 // The fourteen page windows, Form2 to Form15. A page is created and loaded
 // the first time it is shown and kept, with its state, until the end.
@@ -26,14 +28,14 @@ class PageWindows {
     // Closes every page that exists, Form2 first.
     void UnloadAll();
     // Page k, or nullptr when it was never shown.
-    Form* Page(int page) const;
+    forms::Form* Page(int page) const;
 
   private:
-    void KeepAboveMainWindow(Form& page) const;
+    void KeepAboveMainWindow(forms::Form& page) const;
 
     rules::Module1& m_state;
     QLabel& m_winningsFigure;
-    std::array<std::unique_ptr<Form>, rules::LastPage - rules::FirstPage + 1> m_pages;
+    std::array<std::unique_ptr<forms::Form>, rules::LastPage - rules::FirstPage + 1> m_pages;
 };
 
 }  // namespace screens

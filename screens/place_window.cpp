@@ -1,13 +1,13 @@
 #include "screens/place_window.h"
 
-#include "screens/form.h"
-#include "screens/forms_runtime.h"
+#include "screens/forms/form.h"
+#include "screens/forms/forms_runtime.h"
 
 namespace screens {
 
-void PlaceWindow(Form& form) {
+void PlaceWindow(forms::Form& form) {
     const Placement place =
-        PlacementFor(ScreenWidth(), ScreenHeight(), form.Width(), form.Height());
+        PlacementFor(forms::ScreenWidth(), forms::ScreenHeight(), form.Width(), form.Height());
     form.Move(place.left, place.top);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
-namespace screens {
-
+namespace forms {
 class Form;
+}
+
+namespace screens {
 
 struct Placement {
     double left;
@@ -17,6 +19,6 @@ constexpr Placement PlacementFor(double screenWidth, double screenHeight, double
 }
 
 // Moves the window to PlacementFor the primary screen, keeping its size.
-void PlaceWindow(Form& form);
+void PlaceWindow(forms::Form& form);
 
 }  // namespace screens

@@ -8,16 +8,16 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "screens/design_figures.h"
-#include "screens/design_frame.h"
-#include "screens/design_label.h"
 #include "screens/form1.h"
 #include "screens/form1_design.h"
-#include "screens/forms_runtime.h"
-#include "screens/twips.h"
+#include "screens/forms/design_figures.h"
+#include "screens/forms/design_frame.h"
+#include "screens/forms/design_label.h"
+#include "screens/forms/forms_runtime.h"
+#include "screens/forms/twips.h"
 
 using namespace Qt::StringLiterals;
-using screens::ToTwips;
+using forms::ToTwips;
 
 namespace {
 
@@ -356,8 +356,8 @@ QList<Expected> ExpectedControls() {
 }
 
 QRect TwipsRect(double left, double top, double width, double height) {
-    return QRect(qRound(left / screens::TwipsPerPixel), qRound(top / screens::TwipsPerPixel),
-                 qRound(width / screens::TwipsPerPixel), qRound(height / screens::TwipsPerPixel));
+    return QRect(qRound(left / forms::TwipsPerPixel), qRound(top / forms::TwipsPerPixel),
+                 qRound(width / forms::TwipsPerPixel), qRound(height / forms::TwipsPerPixel));
 }
 
 bool AllPixels(const QImage& image, const QRect& area, const QColor& colour) {
@@ -445,12 +445,12 @@ class Form1DesignTest : public QObject {
             QCOMPARE(font.underline(), expected.underline);
         }
 
-        if (auto* frame = qobject_cast<screens::DesignFrame*>(widget)) {
+        if (auto* frame = qobject_cast<forms::DesignFrame*>(widget)) {
             QCOMPARE(frame->title(), expected.text);
             QVERIFY(!frame->HasBorder());
             QVERIFY(frame->autoFillBackground());
             QCOMPARE(frame->palette().color(QPalette::Window), expected.background);
-        } else if (auto* label = qobject_cast<screens::DesignLabel*>(widget)) {
+        } else if (auto* label = qobject_cast<forms::DesignLabel*>(widget)) {
             if (!expected.text.isNull()) {
                 QCOMPARE(label->text(), expected.text);
             }
@@ -466,7 +466,7 @@ class Form1DesignTest : public QObject {
         } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
             QCOMPARE(button->text(), expected.text);
             QCOMPARE(button->palette().color(QPalette::Button), expected.background);
-        } else if (auto* shape = qobject_cast<screens::DesignShape*>(widget)) {
+        } else if (auto* shape = qobject_cast<forms::DesignShape*>(widget)) {
             QCOMPARE(shape->Fill(), expected.background);
             QCOMPARE(shape->Outline(), expected.foreground);
         } else {
@@ -596,7 +596,7 @@ class Form1DesignTest : public QObject {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    screens::PrepareApplication(app);
+    forms::PrepareApplication(app);
     Form1DesignTest test;
     return QTest::qExec(&test, argc, argv);
 }

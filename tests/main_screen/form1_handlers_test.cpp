@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "rules/qualifying_round.h"
-#include "screens/design_label.h"
 #include "screens/form1.h"
-#include "screens/forms_runtime.h"
+#include "screens/forms/design_label.h"
+#include "screens/forms/forms_runtime.h"
+#include "screens/forms/twips.h"
 #include "screens/place_window.h"
-#include "screens/twips.h"
 
 using namespace Qt::StringLiterals;
 
@@ -81,11 +81,10 @@ class Form1HandlersTest : public QObject {
         QVERIFY(Text("Lbl2").isEmpty() && Text("Lbl3").isEmpty() && Text("Lbl4").isEmpty());
         QVERIFY(m_prompt.titles.empty());
         const screens::Placement place =
-            screens::PlacementFor(screens::ScreenWidth(), screens::ScreenHeight(), 11175, 7920);
+            screens::PlacementFor(forms::ScreenWidth(), forms::ScreenHeight(), 11175, 7920);
         QCOMPARE(m_form->Left(), place.left);
         QCOMPARE(m_form->Top(), place.top);
-        QCOMPARE(m_form->pos(),
-                 QPoint(screens::ToPixels(place.left), screens::ToPixels(place.top)));
+        QCOMPARE(m_form->pos(), QPoint(forms::ToPixels(place.left), forms::ToPixels(place.top)));
         // A second showing does not load again.
         m_state.Winnings = 300;
         m_form->Show();
@@ -188,15 +187,15 @@ class Form1HandlersTest : public QObject {
         ClickCell(7);
         QVERIFY(!Shown("Label7"));
         QVERIFY(Shown("Label6") && Shown("Label8"));
-        if (screens::Form* page = m_form->Pages().Page(rules::PageOfQuestion(7))) {
+        if (forms::Form* page = m_form->Pages().Page(rules::PageOfQuestion(7))) {
             QVERIFY(page->isVisible());
         }
     }
 
     // A click is a left press and release over the label.
     void labelClicks() {
-        auto* label = m_form->ControlAs<screens::DesignLabel>("Label48");
-        QSignalSpy clicked(label, &screens::DesignLabel::clicked);
+        auto* label = m_form->ControlAs<forms::DesignLabel>("Label48");
+        QSignalSpy clicked(label, &forms::DesignLabel::clicked);
         QTest::mouseClick(label, Qt::RightButton);
         QCOMPARE(clicked.count(), 0);
         QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
@@ -232,7 +231,7 @@ class Form1HandlersTest : public QObject {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    screens::PrepareApplication(app);
+    forms::PrepareApplication(app);
     Form1HandlersTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -12,7 +12,7 @@
 
 #include "rules/qualifying_round.h"
 #include "screens/form1.h"
-#include "screens/forms_runtime.h"
+#include "screens/forms/forms_runtime.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,7 +59,7 @@ class InputBoxTest : public QObject {
             modal = dialog->windowModality() == Qt::ApplicationModal;
             dialog->reject();
         });
-        screens::InputBox(u"Познакомимся?", u"Введите Ваше имя (не более 25 символов.)");
+        forms::InputBox(u"Познакомимся?", u"Введите Ваше имя (не более 25 символов.)");
         QCOMPARE(okText, u"\u041E\u041A"_s);
         QCOMPARE(cancelText, u"Отмена"_s);
         QCOMPARE(title, u"Познакомимся?"_s);
@@ -93,7 +93,7 @@ class InputBoxTest : public QObject {
                 dialog->reject();
             }
         });
-        const rules::Text reply = screens::InputBox(u"4", u"Сколько секунд в минуте?");
+        const rules::Text reply = forms::InputBox(u"4", u"Сколько секунд в минуте?");
         QCOMPARE(QString::fromStdU16String(reply), expected);
     }
 
@@ -103,7 +103,7 @@ class InputBoxTest : public QObject {
         rules::Module1 state;
         screens::Form1* form = nullptr;
         screens::Form1 form1(state, [&form](const rules::Text& title, const rules::Text& text) {
-            return screens::InputBox(title, text, form);
+            return forms::InputBox(title, text, form);
         });
         form = &form1;
         form1.Show();
@@ -137,7 +137,7 @@ class InputBoxTest : public QObject {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    screens::PrepareApplication(app);
+    forms::PrepareApplication(app);
     InputBoxTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/forms_runtime.h"
+#include "screens/forms/forms_runtime.h"
 
 namespace expected {
 
@@ -148,7 +148,7 @@ inline int QuestionOf(int page, int slot) {
 template <typename TestClass>
 int RunPagesTest(int argc, char** argv) {
     QApplication app(argc, argv);
-    screens::PrepareApplication(app);
+    forms::PrepareApplication(app);
     TestClass test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -13,9 +13,9 @@
 
 #include "expected_pages.h"
 #include "rules/question_bank.h"
-#include "screens/design_figures.h"
-#include "screens/design_frame.h"
-#include "screens/form_builder.h"
+#include "screens/forms/design_figures.h"
+#include "screens/forms/design_frame.h"
+#include "screens/forms/form_builder.h"
 #include "screens/page_form.h"
 
 using expected::Px;
@@ -24,7 +24,7 @@ using expected::PxRect;
 namespace {
 
 QString Text(std::u16string_view text) {
-    return screens::DesignText(text);
+    return forms::DesignText(text);
 }
 
 QString Name(const std::string& name) {
@@ -166,7 +166,7 @@ void PageLayoutTest::conformance() {
         const int n = expected::QuestionOf(page, slot);
         const rules::BankQuestion& bank = rules::QuestionBank[static_cast<std::size_t>(n)];
 
-        auto* frame = form.ControlAs<screens::DesignFrame>(names.frame);
+        auto* frame = form.ControlAs<forms::DesignFrame>(names.frame);
         QVERIFY(frame);
         QCOMPARE(frame->parentWidget(), &form);
         QCOMPARE(frame->geometry(),
@@ -263,7 +263,7 @@ void PageLayoutTest::extraDrawing() {
         {"Line2", {QPoint(Px(8100), Px(600)), QPoint(Px(8270), Px(600))}},
     }};
     for (const auto& [name, ends] : lines) {
-        auto* line = form14.form.ControlAs<screens::DesignLine>(name);
+        auto* line = form14.form.ControlAs<forms::DesignLine>(name);
         QVERIFY(line);
         QCOMPARE(line->parentWidget(), form14.form.Control("Frame3"));
         QCOMPARE(line->From(), ends.first);
@@ -327,12 +327,12 @@ void PageLayoutTest::barsSitUnderTheSigns() {
     Fixture fixture(14);
     QWidget& frame = *fixture.form.Control("Frame3");
     for (const char* name : {"Line1", "Line2"}) {
-        auto& bar = *fixture.form.ControlAs<screens::DesignLine>(name);
+        auto& bar = *fixture.form.ControlAs<forms::DesignLine>(name);
         bar.hide();
     }
     const QImage question = Picture(frame);
     for (const char* name : {"Line1", "Line2"}) {
-        auto& bar = *fixture.form.ControlAs<screens::DesignLine>(name);
+        auto& bar = *fixture.form.ControlAs<forms::DesignLine>(name);
         bar.show();
         // The lower half of the sign (the quotes beside it stay higher): the
         // run of inked columns nearest the bar's middle.
@@ -367,7 +367,7 @@ void PageLayoutTest::questionTextsFit_data() {
 // the options, which on some pages lie inside the label's box.
 void PageLayoutTest::questionTextsFit() {
     QFETCH(int, question);
-    const QFont font = screens::DesignFont({14.25, false, false, false});
+    const QFont font = forms::DesignFont({14.25, false, false, false});
     QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Serif"));
     const QFontMetrics metrics(font);
     const int page = rules::PageOfQuestion(question);
@@ -392,7 +392,7 @@ void PageLayoutTest::questionTextsFit() {
 void PageLayoutTest::optionCaptionsFit() {
     QFETCH(int, page);
     Fixture fixture(page);
-    const QFont font = screens::DesignFont({12.75, false, false, false});
+    const QFont font = forms::DesignFont({12.75, false, false, false});
     QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Serif"));
     const QFontMetrics metrics(font);
     for (int slot = 0; slot < 3; ++slot) {

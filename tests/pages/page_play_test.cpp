@@ -41,8 +41,8 @@ struct Game {
     QLabel figure;
     screens::PageWindows pages{state, figure};
 
-    screens::Form& Page(int page) { return *pages.Page(page); }
-    screens::Form& Show(int page) {
+    forms::Form& Page(int page) { return *pages.Page(page); }
+    forms::Form& Show(int page) {
         pages.ShowPage(page);
         return Page(page);
     }
@@ -132,7 +132,7 @@ void PagePlayTest::wholeGameFromTheBoard() {
         QWidget* cell = form1.Control("Label" + std::to_string(n));
         QTest::mouseClick(cell, Qt::LeftButton);
         QVERIFY(cell->isHidden());
-        screens::Form* page = form1.Pages().Page(PageOf(n));
+        forms::Form* page = form1.Pages().Page(PageOf(n));
         QVERIFY(page && page->isVisible());
         QCOMPARE(page->windowHandle()->transientParent(), form1.windowHandle());
         const expected::Names names = expected::SlotNames(PageOf(n), SlotOf(n));
@@ -154,7 +154,7 @@ void PagePlayTest::confirmWithoutChoice() {
     Game game;
     game.state.Winnings = 700;
     game.figure.setText(QStringLiteral("stale"));
-    screens::Form& page = game.Show(3);
+    forms::Form& page = game.Show(3);
     game.Confirm(4);
     QCOMPARE(game.state.Winnings, 700);
     QCOMPARE(game.figure.text(), QStringLiteral("700"));
@@ -213,7 +213,7 @@ void PagePlayTest::closedQuestionStaysClosed() {
         game.Choose(n, WrongOf(n));
         game.Confirm(n);
         const std::int32_t sum = game.state.Winnings;
-        screens::Form& page = game.Show(PageOf(n));
+        forms::Form& page = game.Show(PageOf(n));
         QVERIFY(!game.IsOpen(n));
         for (int p = 1; p <= 4; ++p) {
             game.Choose(n, p);
@@ -239,7 +239,7 @@ void PagePlayTest::confirmThroughAnotherCell() {
     form1.Show();
     form1.Control("Frame1")->show();
     QTest::mouseClick(form1.Control("Label1"), Qt::LeftButton);
-    screens::Form& page = *form1.Pages().Page(2);
+    forms::Form& page = *form1.Pages().Page(2);
     QVERIFY(page.isVisible());
     auto* right = page.ControlAs<QRadioButton>(
         expected::SlotNames(2, 1).options[static_cast<std::size_t>(RightOf(2) - 1)]);
@@ -262,7 +262,7 @@ void PagePlayTest::confirmThroughAnotherCell() {
 // A page hidden by one OK button shows again as it was left, at the same place.
 void PagePlayTest::shownAgainKeepsChoices() {
     Game game;
-    screens::Form& page = game.Show(6);
+    forms::Form& page = game.Show(6);
     const QPoint place = page.pos();
     game.Choose(13, 2);
     game.Choose(14, 3);
@@ -293,9 +293,9 @@ void PagePlayTest::firstShowingHasNoChoice() {
     QFETCH(int, page);
     QFETCH(QString, firstFocus);
     Game game;
-    screens::Form& form = game.Show(page);
+    forms::Form& form = game.Show(page);
     const screens::Placement place = screens::PlacementFor(
-        screens::ScreenWidth(), screens::ScreenHeight(), form.Width(), form.Height());
+        forms::ScreenWidth(), forms::ScreenHeight(), form.Width(), form.Height());
     QCOMPARE(form.Left(), place.left);
     QCOMPARE(form.Top(), place.top);
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -313,7 +313,7 @@ void PagePlayTest::firstShowingHasNoChoice() {
 // select it, record the choice just as the mouse does.
 void PagePlayTest::keyboardChoiceRecords() {
     Game game;
-    screens::Form& page = game.Show(2);
+    forms::Form& page = game.Show(2);
     QVERIFY(QTest::qWaitForWindowActive(&page));
     const int right = RightOf(1);
     const int start = right == 1 ? 2 : right - 1;
@@ -340,7 +340,7 @@ void PagePlayTest::keyboardChoiceRecords() {
 // choices; only unloading at the program's end closes it.
 void PagePlayTest::windowSystemCloseKeepsPage() {
     Game game;
-    screens::Form& page = game.Show(2);
+    forms::Form& page = game.Show(2);
     game.Show(5);
     game.Show(2);
     game.Choose(1, WrongOf(1));
@@ -390,7 +390,7 @@ void PagePlayTest::doubleClickStaysInItsWindow() {
         QWidget& cell = *form1.Control("Label21");
         const QPoint onCell = cell.mapToGlobal(cell.rect().center());
         ClickAt(cell, cell.rect().center(), time);
-        screens::Form& page = *form1.Pages().Page(PageOf(21));
+        forms::Form& page = *form1.Pages().Page(PageOf(21));
         QVERIFY(page.isVisible());
         auto* ok = ControlUnder<QPushButton>(page, onCell);
         QCOMPARE(ok, page.ControlAs<QPushButton>("Command1"));
@@ -399,7 +399,7 @@ void PagePlayTest::doubleClickStaysInItsWindow() {
         QCOMPARE(ok->isEnabled(), secondPressSoon);
     } else {
         ClickAt(*form1.Control("Label19"), QPoint(1, 1), time);
-        screens::Form& page = *form1.Pages().Page(PageOf(19));
+        forms::Form& page = *form1.Pages().Page(PageOf(19));
         auto& ok = *page.ControlAs<QPushButton>("Command1");
         const QPoint onOk = ok.mapToGlobal(ok.rect().center());
         ClickAt(ok, ok.rect().center(), time += interval * 2);

@@ -13,7 +13,7 @@
 
 #include "rules/qualifying_round.h"
 #include "screens/form1.h"
-#include "screens/forms_runtime.h"
+#include "screens/forms/forms_runtime.h"
 #include "tests/robustness/hostile_texts.h"
 
 Q_DECLARE_METATYPE(rules::Text)
@@ -193,7 +193,7 @@ void HostileInput::prompt_returns_what_was_typed() {
     QFETCH(bool, accept);
     bool prefilled = false;
     AnswerNextPrompt(typed, accept ? Qt::Key_Return : Qt::Key_Escape, prefilled);
-    const Text returned = screens::InputBox(u"1", u"Сколько секунд в минуте?");
+    const Text returned = forms::InputBox(u"1", u"Сколько секунд в минуте?");
     QVERIFY(!prefilled);
     QCOMPARE(returned.size(), accept ? typed.size() : 0);
     QVERIFY(returned == (accept ? typed : Text()));

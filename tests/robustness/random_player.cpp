@@ -125,7 +125,7 @@ class Player {
 
     QLabel* Label(const char* name) const { return m_form1->ControlAs<QLabel>(name); }
     QWidget* Cell(int n) const { return m_form1->Control("Label" + std::to_string(n)); }
-    screens::Form* Page(int k) const { return m_form1->Pages().Page(k); }
+    forms::Form* Page(int k) const { return m_form1->Pages().Page(k); }
 
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
     bool Chance(double p) { return std::bernoulli_distribution(p)(m_random); }
@@ -314,7 +314,7 @@ class Player {
         static constexpr std::array<const char*, 8> KeyNames{"Tab", "Backtab", "Left",  "Right",
                                                              "Up",  "Down",    "Space", "Return"};
         const int page = m_model.shownPage;
-        screens::Form* form = Page(page);
+        forms::Form* form = Page(page);
         const int key = Pick(int(Keys.size()));
         QWidget* focus = form->focusWidget();
         const QString focusName = focus != nullptr ? focus->objectName() : QString("none");
@@ -419,7 +419,7 @@ class Player {
         }
         int shown = 0;
         for (int k = rules::FirstPage; k <= rules::LastPage; ++k) {
-            screens::Form* page = Page(k);
+            forms::Form* page = Page(k);
             if ((page != nullptr) != m_model.pageCreated[std::size_t(k)]) {
                 return QString("Form%1 %2").arg(k).arg(page ? "exists unopened" : "is missing");
             }

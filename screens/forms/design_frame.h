@@ -2,7 +2,7 @@
 
 #include <QGroupBox>
 
-namespace screens {
+namespace forms {
 
 // A panel of a window design. Its children are placed inside it by their
 // own geometry. A borderless panel draws only its background; a bordered
@@ -26,4 +26,4 @@ class DesignFrame : public QGroupBox {
     QColor m_captionColour = Qt::black;
 };
 
-}  // namespace screens
+}  // namespace forms

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "screens/control_design.h"
+#include "screens/forms/control_design.h"
 
 class QWidget;
 
-namespace screens {
+namespace forms {
 
 using ControlMap = std::map<std::string, QWidget*, std::less<>>;
 
@@ -28,4 +28,4 @@ QString DesignText(std::u16string_view text);
 // in twips touch in pixels.
 QRect PixelRect(double left, double top, double width, double height);
 
-}  // namespace screens
+}  // namespace forms

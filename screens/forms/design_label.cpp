@@ -1,9 +1,9 @@
-#include "screens/design_label.h"
+#include "screens/forms/design_label.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace screens {
+namespace forms {
 
 DesignLabel::DesignLabel(QWidget* parent) : QLabel(parent) {
     // Texts are shown as they are, never read as markup.
@@ -52,4 +52,4 @@ void DesignLabel::paintEvent(QPaintEvent* event) {
     }
 }
 
-}  // namespace screens
+}  // namespace forms

@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-namespace screens {
+namespace forms {
 
 // A push button in the graphical style: its face is painted flat in the
 // palette's button colour, framed by a raised bevel that sinks while the
@@ -17,4 +17,4 @@ class DesignButton : public QPushButton {
     void paintEvent(QPaintEvent* event) override;
 };
 
-}  // namespace screens
+}  // namespace forms

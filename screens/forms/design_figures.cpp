@@ -1,9 +1,9 @@
-#include "screens/design_figures.h"
+#include "screens/forms/design_figures.h"
 
 #include <QPainter>
 #include <algorithm>
 
-namespace screens {
+namespace forms {
 
 namespace {
 void MakeFigure(QWidget& figure) {
@@ -38,4 +38,4 @@ void DesignLine::paintEvent(QPaintEvent*) {
     painter.drawLine(m_from - pos(), m_to - pos());
 }
 
-}  // namespace screens
+}  // namespace forms

@@ -1,4 +1,4 @@
-#include "screens/double_click_guard.h"
+#include "screens/forms/double_click_guard.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace screens {
+namespace forms {
 
 namespace {
 
@@ -63,4 +63,4 @@ bool DoubleClickGuard::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-}  // namespace screens
+}  // namespace forms

@@ -1,9 +1,9 @@
-#include "screens/form.h"
+#include "screens/forms/form.h"
 
-#include "screens/form_builder.h"
-#include "screens/twips.h"
+#include "screens/forms/form_builder.h"
+#include "screens/forms/twips.h"
 
-namespace screens {
+namespace forms {
 
 Form::Form(const WindowDesign& design)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Tool),
@@ -52,4 +52,4 @@ QWidget* Form::Control(std::string_view name) const {
     return found == m_controls.end() ? nullptr : found->second;
 }
 
-}  // namespace screens
+}  // namespace forms

@@ -1,4 +1,4 @@
-#include "screens/form_builder.h"
+#include "screens/forms/form_builder.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -6,13 +6,13 @@
 #include <QRadioButton>
 #include <QWidget>
 
-#include "screens/design_button.h"
-#include "screens/design_figures.h"
-#include "screens/design_frame.h"
-#include "screens/design_label.h"
-#include "screens/twips.h"
+#include "screens/forms/design_button.h"
+#include "screens/forms/design_figures.h"
+#include "screens/forms/design_frame.h"
+#include "screens/forms/design_label.h"
+#include "screens/forms/twips.h"
 
-namespace screens {
+namespace forms {
 
 QFont DesignFont(const FontDesign& design) {
     QFont font(QStringLiteral("Times New Roman"));
@@ -210,4 +210,4 @@ ControlMap BuildControls(QWidget& window, const WindowDesign& design) {
     return controls;
 }
 
-}  // namespace screens
+}  // namespace forms

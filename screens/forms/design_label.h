@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-namespace screens {
+namespace forms {
 
 // A label of a window design: text at the top of its box, wrapped at word
 // boundaries and cut off where it does not fit; optionally a thin black
@@ -29,4 +29,4 @@ class DesignLabel : public QLabel {
     bool m_pressed = false;
 };
 
-}  // namespace screens
+}  // namespace forms

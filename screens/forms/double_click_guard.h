@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace screens {
+namespace forms {
 
 // Drops the second press of a double click when it lands in another window
 // than the first. The first click of a double click can show a page or hide
@@ -31,4 +31,4 @@ class DoubleClickGuard : public QObject {
     bool m_dropping = false;
 };
 
-}  // namespace screens
+}  // namespace forms

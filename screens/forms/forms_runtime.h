@@ -1,11 +1,11 @@
 #pragma once
 
-#include "rules/game_state.h"
+#include <string>
 
 class QApplication;
 class QWidget;
 
-namespace screens {
+namespace forms {
 
 class Form;
 
@@ -18,9 +18,10 @@ double ScreenHeight();
 
 // The modal text prompt: title and text, an empty input field, OK and
 // Cancel. Returns the typed text after OK, the empty text otherwise.
-rules::Text InputBox(const rules::Text& title, const rules::Text& text, QWidget* parent = nullptr);
+std::u16string InputBox(const std::u16string& title, const std::u16string& text,
+                        QWidget* parent = nullptr);
 
 // Shows the startup window and runs the event loop until the program ends.
 int Run(QApplication& app, Form& startup);
 
-}  // namespace screens
+}  // namespace forms

@@ -1,9 +1,9 @@
-#include "screens/design_button.h"
+#include "screens/forms/design_button.h"
 
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
-namespace screens {
+namespace forms {
 
 namespace {
 constexpr int BevelWidth = 2;
@@ -49,4 +49,4 @@ void DesignButton::paintEvent(QPaintEvent*) {
     }
 }
 
-}  // namespace screens
+}  // namespace forms

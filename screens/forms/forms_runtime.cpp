@@ -1,4 +1,4 @@
-#include "screens/forms_runtime.h"
+#include "screens/forms/forms_runtime.h"
 
 #include <QApplication>
 #include <QFont>
@@ -10,11 +10,11 @@
 #include <QTranslator>
 #include <limits>
 
-#include "screens/double_click_guard.h"
-#include "screens/form.h"
-#include "screens/twips.h"
+#include "screens/forms/double_click_guard.h"
+#include "screens/forms/form.h"
+#include "screens/forms/twips.h"
 
-namespace screens {
+namespace forms {
 
 namespace {
 constexpr int PromptPoints = 12;
@@ -44,7 +44,7 @@ double ScreenHeight() {
     return ToTwips(PrimaryScreenSize().height());
 }
 
-rules::Text InputBox(const rules::Text& title, const rules::Text& text, QWidget* parent) {
+std::u16string InputBox(const std::u16string& title, const std::u16string& text, QWidget* parent) {
     QInputDialog dialog(parent);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(QString::fromStdU16String(title));
@@ -70,4 +70,4 @@ int Run(QApplication& app, Form& startup) {
     return app.exec();
 }
 
-}  // namespace screens
+}  // namespace forms

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "screens/control_design.h"
+#include "screens/forms/control_design.h"
 
-namespace screens {
+namespace forms {
 
 // A window built from its design. Windows are frameless, fixed-size and
 // have no taskbar entry. The owner constructs a form when it is first
@@ -54,4 +54,4 @@ class Form : public QWidget {
     bool m_unloading = false;
 };
 
-}  // namespace screens
+}  // namespace forms

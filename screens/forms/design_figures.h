@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
-namespace screens {
+namespace forms {
 
 // A rectangle of a window design, filled and outlined. Figures are drawn
 // only; clicks go through them to whatever lies beneath.
@@ -45,4 +45,4 @@ class DesignLine : public QWidget {
     QColor m_colour;
 };
 
-}  // namespace screens
+}  // namespace forms

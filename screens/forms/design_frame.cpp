@@ -1,9 +1,9 @@
-#include "screens/design_frame.h"
+#include "screens/forms/design_frame.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
-namespace screens {
+namespace forms {
 
 namespace {
 // Where the caption starts and how much background shows on either side of
@@ -54,4 +54,4 @@ void DesignFrame::paintEvent(QPaintEvent*) {
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
 }
 
-}  // namespace screens
+}  // namespace forms

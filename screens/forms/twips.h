@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace screens {
+namespace forms {
 
 // The one conversion between twips and Qt's device-independent pixels.
 // Geometry stays in twips everywhere else; Qt scales pixels for high-DPI
@@ -16,4 +16,4 @@ constexpr double ToTwips(double pixels) {
     return pixels * TwipsPerPixel;
 }
 
-}  // namespace screens
+}  // namespace forms

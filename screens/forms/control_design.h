@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace screens {
+namespace forms {
 
 enum class ControlKind { Frame, Label, CommandButton, OptionButton, Shape, Line };
 
@@ -87,4 +87,4 @@ struct WindowDesign {
     std::vector<std::string_view> tabOrder;
 };
 
-}  // namespace screens
+}  // namespace forms
