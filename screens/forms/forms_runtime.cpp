@@ -10,6 +10,7 @@
 #include <QTranslator>
 #include <limits>
 
+#include "screens/forms/accessibility.h"
 #include "screens/forms/double_click_guard.h"
 #include "screens/forms/form.h"
 #include "screens/forms/twips.h"
@@ -29,6 +30,7 @@ void PrepareApplication(QApplication& app) {
     // Fusion paints the designs' button colours, which native styles may not.
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.installEventFilter(new DoubleClickGuard(&app));
+    InstallAccessibility();
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_ru"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
