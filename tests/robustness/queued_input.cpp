@@ -20,11 +20,11 @@
 #include "screens/forms/forms_runtime.h"
 #include "tests/robustness/window_system_input.h"
 
-using rules::AnswerFlagValue;
 using robustness::Deliver;
 using robustness::PostClick;
 using robustness::PostClickOn;
 using robustness::PostKey;
+using rules::AnswerFlagValue;
 
 namespace {
 
@@ -32,16 +32,20 @@ namespace {
 struct Game {
     rules::Module1 state;
     int asked = 0;
-    screens::Form1 form1{state, [this](const rules::Text&, const rules::Text&) {
-                             const int k = asked++ % (rules::QualifyingQuestions + 1);
-                             return k == 0 ? rules::Text(u"Иван")
-                                           : rules::Text(rules::QualifyingTable[std::size_t(k - 1)]
-                                                             .ExpectedReply);
-                         }};
+    screens::Form1 form1{
+        state, [this](const rules::Text&, const rules::Text&) {
+            const int k = asked++ % (rules::QualifyingQuestions + 1);
+            return k == 0 ? rules::Text(u"Иван")
+                          : rules::Text(rules::QualifyingTable[std::size_t(k - 1)].ExpectedReply);
+        }};
     robustness::InputClock clock;
 
     Game() {
         form1.Show();
+        // The player starts once the window is on the screen.
+        if (!QTest::qWaitForWindowExposed(&form1)) {
+            qFatal("the main window never came up");
+        }
         static_cast<QPushButton*>(form1.Control("Command1"))->click();
         asked = 0;
         Deliver();
@@ -67,7 +71,11 @@ struct Game {
     forms::Form& Open(int cell) {
         PostClickOn(Cell(cell), clock);
         Deliver();
-        return *Page(rules::PageOfQuestion(cell));
+        forms::Form& page = *Page(rules::PageOfQuestion(cell));
+        if (!QTest::qWaitForWindowActive(&page)) {
+            qFatal("the page never took the activation");
+        }
+        return page;
     }
 };
 
@@ -216,8 +224,7 @@ class QueuedInput : public QObject {
             QCOMPARE(game.asked, 0);
         } else {
             SendClick(*game.form1.Control("Frame2"),
-                      game.form1.Control("Frame2")->mapFromGlobal(onStart + QPoint(0, 60)),
-                      first);
+                      game.form1.Control("Frame2")->mapFromGlobal(onStart + QPoint(0, 60)), first);
             window->move(window->pos() + QPoint(0, 60));
             window->show();
             SendClick(*window, window->rect().center(), first + interval / 4);
