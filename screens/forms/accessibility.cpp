@@ -8,13 +8,13 @@
 #include <QRadioButton>
 #include <QRegion>
 #include <QTimer>
-#include <QWindow>
 
 #include "screens/forms/design_button.h"
 #include "screens/forms/design_figures.h"
 #include "screens/forms/design_frame.h"
 #include "screens/forms/design_label.h"
 #include "screens/forms/form.h"
+#include "screens/forms/input_gate.h"
 
 namespace forms {
 
@@ -292,22 +292,13 @@ void InstallAccessibility() {
 }
 
 bool MayActNow(const QWidget& control) {
-    if (!control.isVisible() || !control.isEnabled()) {
+    if (!AcceptsInput(control)) {
         return false;
     }
-    const QWidget* window = control.window();
+    // Qt keeps the window system's input away from windows behind a modal
+    // prompt; an action comes by another road, so it is held back here.
     const QWidget* modal = QApplication::activeModalWidget();
-    if (modal != nullptr && modal != window) {
-        return false;
-    }
-    const QWindow* handle = window->windowHandle();
-    for (const QWidget* other : QApplication::topLevelWidgets()) {
-        if (other != window && other->isVisible() && other->windowHandle() != nullptr &&
-            handle != nullptr && other->windowHandle()->transientParent() == handle) {
-            return false;
-        }
-    }
-    return true;
+    return modal == nullptr || modal == control.window();
 }
 
 void SetLabelText(QLabel& label, const QString& text) {

@@ -18,8 +18,8 @@ namespace forms {
 // program does not hold up the assistive technology.
 void InstallAccessibility();
 
-// Whether a control may act on input now: shown, enabled, and in a window
-// that neither a modal prompt nor a shown window tied to it covers.
+// Whether an action may act on a control now: when input may (AcceptsInput)
+// and no modal prompt of another window is open.
 bool MayActNow(const QWidget& control);
 
 // Sets a label's text and tells assistive technologies what changed, so that

@@ -17,6 +17,8 @@ class DesignLabel : public QLabel {
     bool HasBorder() const { return m_border; }
     // Whether something listens to clicked(): only then does the label act.
     bool TakesClicks() const;
+    // Forgets a press, so that no later release makes it a click.
+    void CancelPress() { m_pressed = false; }
 
   signals:
     void clicked();
