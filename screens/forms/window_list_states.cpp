@@ -2,9 +2,9 @@
 
 #include <xcb/xcb.h>
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -23,12 +23,12 @@ struct StateAtoms {
 
 // The three atoms in one round trip; the application has one connection.
 StateAtoms InternAtoms(xcb_connection_t* connection) {
-    constexpr std::array<std::string_view, 3> names{
-        "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
+    constexpr std::array<std::string_view, 3> names{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
+                                                    "_NET_WM_STATE_SKIP_PAGER"};
     std::array<xcb_intern_atom_cookie_t, 3> cookies{};
     for (std::size_t i = 0; i < names.size(); ++i) {
-        cookies[i] = xcb_intern_atom(connection, 0, static_cast<uint16_t>(names[i].size()),
-                                     names[i].data());
+        cookies[i] =
+            xcb_intern_atom(connection, 0, static_cast<uint16_t>(names[i].size()), names[i].data());
     }
     std::array<xcb_atom_t, 3> atoms{};
     for (std::size_t i = 0; i < names.size(); ++i) {

@@ -151,16 +151,15 @@ class InputBoxTest : public QObject {
     void looksLikeAPlainInputBox() {
         QApplication::setStyle(new IconButtonsStyle);
         rules::Module1 state;
-        screens::Form1 form1(state, [](const rules::Text&, const rules::Text&) {
-            return rules::Text();
-        });
+        screens::Form1 form1(state,
+                             [](const rules::Text&, const rules::Text&) { return rules::Text(); });
         form1.Show();
         QVERIFY(QTest::qWaitForWindowExposed(&form1));
 
-        const PromptLook shortOne = LookOfOpenPrompt(
-            u"4", std::u16string(rules::QualifyingTable[3].PromptText), &form1);
-        const PromptLook longOne = LookOfOpenPrompt(
-            u"15", std::u16string(rules::QualifyingTable[14].PromptText), &form1);
+        const PromptLook shortOne =
+            LookOfOpenPrompt(u"4", std::u16string(rules::QualifyingTable[3].PromptText), &form1);
+        const PromptLook longOne =
+            LookOfOpenPrompt(u"15", std::u16string(rules::QualifyingTable[14].PromptText), &form1);
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
         QCOMPARE(longOne.frame.width(), shortOne.frame.width());
