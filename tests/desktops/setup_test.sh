@@ -8,7 +8,7 @@ set -euo pipefail
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/clone" "$scratch/bin" "$scratch/clone/build/app"
+mkdir -p "$scratch/clone/tools" "$scratch/bin" "$scratch/clone/build/app"
 cp "$1" "$scratch/clone/setup"
 chmod +x "$scratch/clone/setup"
 log="$scratch/log"
@@ -25,6 +25,8 @@ fake cmake "echo \"cmake \$*\" >>$log"
 fake ctest "echo ctest >>$log"
 printf '#!/bin/sh\necho played >>%s\n' "$log" >"$scratch/clone/build/app/quorvane"
 chmod +x "$scratch/clone/build/app/quorvane"
+printf '#!/bin/sh\necho sanitized >>%s\n' "$log" >"$scratch/clone/tools/sanitized-tests"
+chmod +x "$scratch/clone/tools/sanitized-tests"
 
 fail() {
     echo "FAIL: $*"
