@@ -260,10 +260,13 @@ def sit_round(session, main_window, main_frame):
 def openbox(game, scratch):
     session = Session(scratch)
     try:
-        wm = session.start(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        log_path = os.path.join(scratch, "openbox.log")
+        wm = session.start(["openbox"], stdout=subprocess.DEVNULL, stderr=open(log_path, "w"))
         wait_for("openbox", lambda: wm.poll() is not None or
                  session.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout.count("#"), 10)
-        check(wm.poll() is None, "openbox did not start")
+        if wm.poll() is not None:
+            with open(log_path) as text:
+                raise Failure("openbox did not start: " + text.read().strip())
         session.start([game], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         main_window = wait_for("the main window", lambda: session.window("Quorvane"))
         check_skips(session, main_window, "Form1")

@@ -81,7 +81,8 @@ PromptLook LookOfOpenPrompt(const std::u16string& title, const std::u16string& t
         for (const QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons()) {
             look.iconsOnButtons = look.iconsOnButtons || !button->icon().isNull();
         }
-        look.fieldFocused = QApplication::focusWidget() == dialog->findChild<QLineEdit*>();
+        // The field holds the dialog's focus: it has the keyboard once the box has.
+        look.fieldFocused = dialog->focusWidget() == dialog->findChild<QLineEdit*>();
         dialog->reject();
     });
     forms::InputBox(title, text, parent);
