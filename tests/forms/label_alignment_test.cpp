@@ -71,8 +71,12 @@ class LabelAlignmentTest : public QObject {
         label.align = static_cast<forms::Align>(align);
         label.foreground = forms::Rgb(0x000000);
         label.background = forms::Rgb(0xFFFFFF);
-        const forms::WindowDesign design{
-            "Form1", u"", BoxWidth * 15.0, BoxHeight * 15.0, forms::Rgb(0xFFFFFF), {label}, {}};
+        forms::WindowDesign design;
+        design.name = "Form1";
+        design.width = BoxWidth * 15.0;
+        design.height = BoxHeight * 15.0;
+        design.background = forms::Rgb(0xFFFFFF);
+        design.controls = {label};
         QWidget window;
         window.resize(BoxWidth, BoxHeight);
         const forms::ControlMap controls = forms::BuildControls(window, design);
