@@ -1,7 +1,6 @@
 #include "screens/forms/forms_runtime.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -12,13 +11,14 @@
 
 #include "screens/forms/double_click_guard.h"
 #include "screens/forms/form.h"
+#include "screens/forms/form_builder.h"
 #include "screens/forms/input_gate.h"
 #include "screens/forms/twips.h"
 
 namespace forms {
 
 namespace {
-constexpr int PromptPoints = 12;
+constexpr double PromptPoints = 12;
 
 QSize PrimaryScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -59,7 +59,7 @@ std::u16string InputBox(const std::u16string& title, const std::u16string& text,
         field->setMaxLength(std::numeric_limits<int>::max());
     }
     // Every text of the game is set in the same serif face, the prompt's too.
-    dialog.setFont(QFont(QStringLiteral("Times New Roman"), PromptPoints));
+    dialog.setFont(DesignFont({PromptPoints, false, false, false}));
     // The buttons read the same whatever translation is installed.
     dialog.setOkButtonText(QStringLiteral(u"ОК"));
     dialog.setCancelButtonText(QStringLiteral(u"Отмена"));
@@ -72,6 +72,10 @@ std::u16string InputBox(const std::u16string& title, const std::u16string& text,
 int Run(QApplication& app, Form& startup) {
     startup.Show();
     return app.exec();
+}
+
+void End() {
+    QCoreApplication::exit(0);
 }
 
 }  // namespace forms
