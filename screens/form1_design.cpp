@@ -4,6 +4,7 @@
 #include <string>
 
 #include "rules/game_state.h"
+#include "rules/question_bank.h"
 #include "screens/version.h"
 
 namespace screens {
@@ -36,7 +37,8 @@ constexpr std::array<CellRow, 6> CellRows{{
 constexpr double CellsLeft = 4800;
 constexpr double CellSize = 600;
 
-// Cell n is the label "Label<n>" showing its number.
+// Cell n is the label "Label<n>" showing its number; a screen reader adds
+// its question and prize.
 void AddCells(std::vector<forms::ControlDesign>& controls) {
     for (const CellRow& row : CellRows) {
         for (int n = row.firstCell; n <= row.lastCell; ++n) {
@@ -49,6 +51,8 @@ void AddCells(std::vector<forms::ControlDesign>& controls) {
             cell.background = forms::Rgb(0xC00000);
             cell.align = forms::Align::Centre;
             cell.border = true;
+            cell.accessibleDescription = u"Вопрос " + rules::DecimalText(n) + u", приз " +
+                                         rules::DecimalText(rules::PrizeLadder(n)) + u" руб.";
             controls.push_back(cell);
         }
     }
@@ -100,6 +104,7 @@ forms::WindowDesign MakeForm1Design() {
 
     forms::ControlDesign board = Panel("Frame1", 0, 0, 11175, 4575, u"Удачи!!!", 0x000000);
     board.visible = false;
+    board.accessibleName = u"Табло";
     c.push_back(board);
     // Behind the cells of rows 1 and 2, uncovered as they are removed.
     c.push_back(TransparentLabel("Label52", "Frame1", 4920, 360, 5175, 855, Label52Text,
@@ -132,22 +137,37 @@ forms::WindowDesign MakeForm1Design() {
     start.text = u"Начать отборочный тур";
     start.font = Verdict;
     start.background = forms::Rgb(0xFFC080);
+    start.accessibleDescription = u"Имя и двадцать вопросов; пять верных ответов открывают табло";
     c.push_back(start);
 
     c.push_back(Panel("Frame3", 5640, 4560, 5775, 3375, u"Frame3", 0xFF8000));
-    c.push_back(TransparentLabel("Label49", "Frame3", 0, 2760, 5655, 615, u"Выход",
-                                 {12.75, true, true, true}, forms::ButtonText,
-                                 forms::Align::Centre));
-    c.push_back(TransparentLabel("Lbl4", "Frame3", 1920, 240, 3375, 615, u"", Verdict,
-                                 forms::Rgb(0x800000), forms::Align::Right));
-    c.push_back(TransparentLabel("Lbl3", "Frame3", 120, 720, 5295, 375, u"", Verdict,
-                                 forms::ButtonText, forms::Align::Centre));
-    c.push_back(TransparentLabel("Lbl2", "Frame3", 360, 240, 1935, 375, u"", Verdict,
-                                 forms::ButtonText, forms::Align::Left));
+    forms::ControlDesign exit =
+        TransparentLabel("Label49", "Frame3", 0, 2760, 5655, 615, u"Выход",
+                         {12.75, true, true, true}, forms::ButtonText, forms::Align::Centre);
+    exit.accessibleDescription = u"Завершить игру";
+    c.push_back(exit);
+    // The verdict lines start empty; a screen reader learns what each holds.
+    forms::ControlDesign name =
+        TransparentLabel("Lbl4", "Frame3", 1920, 240, 3375, 615, u"", Verdict, forms::Rgb(0x800000),
+                         forms::Align::Right);
+    name.accessibleDescription = u"Имя игрока";
+    c.push_back(name);
+    forms::ControlDesign sentence =
+        TransparentLabel("Lbl3", "Frame3", 120, 720, 5295, 375, u"", Verdict, forms::ButtonText,
+                         forms::Align::Centre);
+    sentence.accessibleDescription = u"Итог отборочного тура";
+    c.push_back(sentence);
+    forms::ControlDesign greeting = TransparentLabel(
+        "Lbl2", "Frame3", 360, 240, 1935, 375, u"", Verdict, forms::ButtonText, forms::Align::Left);
+    greeting.accessibleDescription = u"Приветствие";
+    c.push_back(greeting);
     c.push_back(TransparentLabel("Label47", "Frame3", 3960, 1920, 1095, 615, u"руб.", Figure,
                                  forms::Rgb(0xFFFFFF), forms::Align::Left));
-    c.push_back(TransparentLabel("Lbl1", "Frame3", 720, 1920, 2655, 615, u"0", Figure,
-                                 forms::Rgb(0xFFFFFF), forms::Align::Left));
+    forms::ControlDesign figure =
+        TransparentLabel("Lbl1", "Frame3", 720, 1920, 2655, 615, u"0", Figure, forms::Rgb(0xFFFFFF),
+                         forms::Align::Left);
+    figure.accessibleDescription = u"Ваш выигрыш, руб.";
+    c.push_back(figure);
     c.push_back(TransparentLabel("Label46", "Frame3", 0, 1320, 5535, 615, u"Ваш выигрыш - ",
                                  {20.25, true, false, false}, forms::ButtonText,
                                  forms::Align::Centre));

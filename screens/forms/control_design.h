@@ -54,6 +54,10 @@ struct ControlDesign {
     bool transparent = false;  // labels: draw only the text over what lies beneath
     bool border = false;       // labels: single thin border; frames: line with caption
     bool visible = true;
+    // What assistive technologies (a screen reader) read for the control
+    // when its text alone does not say it; empty: the control's own text.
+    std::u16string accessibleName;
+    std::u16string accessibleDescription;
 };
 
 // A control with its kind, name, parent, box and text; the rest as designs
@@ -82,6 +86,7 @@ inline ControlDesign Placed(ControlKind kind, std::string_view name, std::string
 struct WindowDesign {
     std::string name;
     std::u16string caption;
+    std::u16string accessibleName;  // what a screen reader calls the window; empty: caption
     double width = 0;
     double height = 0;
     Colour background;

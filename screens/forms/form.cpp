@@ -5,6 +5,7 @@
 
 #include "screens/forms/form_builder.h"
 #include "screens/forms/twips.h"
+#include "screens/forms/window_list_states.h"
 
 namespace forms {
 
@@ -25,6 +26,9 @@ Form::Form(const WindowDesign& design)
     setObjectName(
         QString::fromLatin1(design.name.data(), static_cast<qsizetype>(design.name.size())));
     setWindowTitle(DesignText(design.caption));
+    if (!design.accessibleName.empty()) {
+        setAccessibleName(DesignText(design.accessibleName));
+    }
     setFixedSize(ToPixels(m_width), ToPixels(m_height));
     QPalette background = palette();
     background.setColor(QPalette::Window,
@@ -36,6 +40,9 @@ Form::Form(const WindowDesign& design)
 }
 
 void Form::Show() {
+    if (isHidden()) {
+        SkipTaskbarAndPager(*this);
+    }
     show();
     m_shownOrder = NextShowing();
     raise();

@@ -9,7 +9,8 @@ namespace forms {
 
 class Form;
 
-// Application-wide set-up: Qt's own strings in Russian, the widget style.
+// Application-wide set-up: Qt's own strings in Russian, the widget style,
+// what assistive technologies meet of the design controls.
 void PrepareApplication(QApplication& app);
 
 // The primary screen's size in twips.
@@ -17,7 +18,8 @@ double ScreenWidth();
 double ScreenHeight();
 
 // The modal text prompt: title and text, an empty input field, OK and
-// Cancel. Returns the typed text after OK, the empty text otherwise.
+// Cancel, one width with the text wrapped, centred over parent when there
+// is one. Returns the typed text after OK, the empty text otherwise.
 std::u16string InputBox(const std::u16string& title, const std::u16string& text,
                         QWidget* parent = nullptr);
 
