@@ -5,6 +5,7 @@
 
 #include "screens/forms/form_builder.h"
 #include "screens/forms/twips.h"
+#include "screens/forms/window_list_states.h"
 
 namespace forms {
 
@@ -39,9 +40,8 @@ Form::Form(const WindowDesign& design)
 }
 
 void Form::Show() {
-    if (!m_loaded) {
-        m_loaded = true;
-        Form_Load();
+    if (isHidden()) {
+        SkipTaskbarAndPager(*this);
     }
     show();
     m_shownOrder = NextShowing();
@@ -82,6 +82,14 @@ bool Form::event(QEvent* event) {
         }
     }
     return QWidget::event(event);
+}
+
+void Form::setVisible(bool visible) {
+    if (visible && !m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+    QWidget::setVisible(visible);
 }
 
 void Form::Hide() {

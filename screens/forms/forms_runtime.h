@@ -18,11 +18,16 @@ double ScreenWidth();
 double ScreenHeight();
 
 // The modal text prompt: title and text, an empty input field, OK and
-// Cancel. Returns the typed text after OK, the empty text otherwise.
+// Cancel, one width with the text wrapped, centred over parent when there
+// is one. Returns the typed text after OK, the empty text otherwise.
 std::u16string InputBox(const std::u16string& title, const std::u16string& text,
                         QWidget* parent = nullptr);
 
 // Shows the startup window and runs the event loop until the program ends.
 int Run(QApplication& app, Form& startup);
+
+// Ends the program: the event loop that Run started stops once the running
+// handler returns, and Run returns 0.
+void End();
 
 }  // namespace forms
