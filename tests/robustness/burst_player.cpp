@@ -56,6 +56,17 @@ class BurstPlayer : public QObject {
         }
     }
 
+    // The pages hide as the game ends; the player no longer watches them.
+    ~BurstPlayer() override {
+        for (int k = rules::FirstPage; k <= rules::LastPage; ++k) {
+            if (Page(k) != nullptr) {
+                Page(k)->removeEventFilter(this);
+            }
+        }
+    }
+    BurstPlayer(const BurstPlayer&) = delete;
+    BurstPlayer& operator=(const BurstPlayer&) = delete;
+
     // Queues one burst, handles it and checks the game; returns the broken
     // rule, or an empty string.
     QString Burst(int number) {
