@@ -163,10 +163,11 @@ def play(game_path, shots):
             status = game.wait(timeout=20)
         except subprocess.TimeoutExpired:
             raise Failure("the program did not end on the exit control")
-        check(status == 0, "the program ended with status %d" % status)
+        output = game.stdout.read()
+        check(status == 0, "the program ended with status %d:\n%s" % (status, output))
         game = None
     finally:
-        if game is not None:
+        if game is not None and game.poll() is None:
             os.kill(game.pid, signal.SIGCONT)
             game.kill()
             print(game.communicate()[0])
