@@ -40,10 +40,6 @@ Form::Form(const WindowDesign& design)
 }
 
 void Form::Show() {
-    if (!m_loaded) {
-        m_loaded = true;
-        Form_Load();
-    }
     if (isHidden()) {
         SkipTaskbarAndPager(*this);
     }
@@ -86,6 +82,14 @@ bool Form::event(QEvent* event) {
         }
     }
     return QWidget::event(event);
+}
+
+void Form::setVisible(bool visible) {
+    if (visible && !m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+    QWidget::setVisible(visible);
 }
 
 void Form::Hide() {
