@@ -101,7 +101,7 @@ Widgets Build(QWidget& window, const forms::WindowDesign& design) {
             case forms::ControlKind::Label: {
                 auto* label = new ClickLabel(Text(c.text), parent);
                 label->setTextFormat(Qt::PlainText);
-                label->setWordWrap(c.wordWrap);
+                label->setWordWrap(true);
                 label->setAlignment(c.align == forms::Align::Centre  ? Qt::AlignHCenter
                                     : c.align == forms::Align::Right ? Qt::AlignRight
                                                                      : Qt::AlignLeft);
@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<QWidget>& page = pages[static_cast<std::size_t>(k - 2)];
         if (!page) {
             page = std::make_unique<QWidget>(nullptr, Frameless);
-            const Widgets widgets = Build(*page, screens::BuildPageDesign(k).window);
+            const Widgets widgets = Build(*page, screens::BuildPageDesign(k));
             for (int slot = 0; slot < 3; ++slot) {
                 const screens::SlotNames& names =
                     screens::PageSlotNames(k)[static_cast<std::size_t>(slot)];
