@@ -40,9 +40,6 @@ Form::Form(const WindowDesign& design)
 }
 
 void Form::Show() {
-    if (isHidden()) {
-        SkipTaskbarAndPager(*this);
-    }
     show();
     m_shownOrder = NextShowing();
     raise();
@@ -88,6 +85,11 @@ void Form::setVisible(bool visible) {
     if (visible && !m_loaded) {
         m_loaded = true;
         Form_Load();
+    }
+    if (visible && isHidden()) {
+        // Before every mapping: a window manager drops the states of a
+        // window it saw withdrawn.
+        SkipTaskbarAndPager(*this);
     }
     QWidget::setVisible(visible);
 }

@@ -32,7 +32,8 @@ class Form : public QWidget {
     // The visible form shown last, or nullptr when no form is visible.
     static Form* Front();
 
-    // Runs Form_Load before the form is first made visible.
+    // Runs Form_Load before the form is first made visible, and keeps the
+    // window out of the taskbar and the pager each time it is shown.
     void setVisible(bool visible) override;
 
     // Position and size in twips. Move takes real numbers and keeps the
