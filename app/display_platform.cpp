@@ -27,6 +27,14 @@ DisplayCheck::DisplayCheck() {
         return;
     }
     const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        // A Wayland session without XWayland.
+        std::fprintf(stderr,
+                     "quorvane: no X display in this Wayland session (DISPLAY is not set); "
+                     "install XWayland, or set QT_QPA_PLATFORM=wayland\n");
+        m_unreachable = true;
+        return;
+    }
     if (display.isEmpty()) {
         std::fprintf(stderr, "quorvane: no graphical display (DISPLAY is not set); %s\n", Advice);
         m_unreachable = true;
