@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs lintian on the built package as Debian runs it on its own, with the
+# pedantic and informational tags shown too. Fails on any error or warning;
+# packaging/lintian.md says why each remaining lower tag, if any, stays.
+# usage: check_lintian.sh DEB
+set -euo pipefail
+
+deb=$1
+if ! command -v lintian >/dev/null 2>&1; then
+    echo "SKIPPED: lintian is not installed (./setup test installs it)"
+    exit 77
+fi
+lintian --version
+lintian --pedantic --display-info --display-experimental --show-overrides \
+    --fail-on error,warning "$deb" && rc=0 || rc=$?
+if [ "$rc" -ne 0 ]; then
+    echo "FAIL: lintian reports errors or warnings (exit status $rc)"
+    exit 1
+fi
+echo "lintian reports no error and no warning on $(basename "$deb")"
