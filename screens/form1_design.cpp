@@ -11,7 +11,7 @@ namespace screens {
 namespace {
 
 const std::u16string Credits =
-    std::u16string(u"Компьютерная версия: команда Quorvane, версия ") + ProgramVersion;
+    std::u16string(u"Компьютерная версия: команда Quorvane, выпуск ") + ProgramVersion;
 
 // The board's cells lie in rows of touching 600 x 600 squares.
 struct CellRow {

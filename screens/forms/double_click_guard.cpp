@@ -21,7 +21,9 @@ DoubleClickGuard::DoubleClickGuard(QObject* parent) : QObject(parent) {}
 
 bool DoubleClickGuard::IsSecondPressElsewhere(const QWidget& window, quint64 time,
                                               QPointF where) const {
-    if (m_lastWindow == nullptr || m_lastWindow == &window || time < m_lastTime) {
+    // The pointer is cleared when the first window is destroyed; a new window
+    // at the same address then never passes for it.
+    if (!m_hasLast || m_lastWindow == &window || time < m_lastTime) {
         return false;
     }
     const auto interval =
@@ -54,9 +56,10 @@ bool DoubleClickGuard::eventFilter(QObject* watched, QEvent* event) {
     QWidget* window = widget->window();
     if (IsSecondPressElsewhere(*window, mouse.timestamp(), mouse.globalPosition())) {
         m_dropping = true;
-        m_lastWindow = nullptr;
+        m_hasLast = false;
         return true;
     }
+    m_hasLast = true;
     m_lastWindow = window;
     m_lastTime = mouse.timestamp();
     m_lastPlace = mouse.globalPosition();

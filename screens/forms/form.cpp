@@ -1,9 +1,22 @@
 #include "screens/forms/form.h"
 
+#include <QApplication>
+#include <QShowEvent>
+
 #include "screens/forms/form_builder.h"
 #include "screens/forms/twips.h"
 
 namespace forms {
+
+namespace {
+
+// Counts the showings of all forms, so that a later showing has a larger number.
+quint64 NextShowing() {
+    static quint64 showings = 0;
+    return ++showings;
+}
+
+}  // namespace
 
 Form::Form(const WindowDesign& design)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Tool),
@@ -28,8 +41,44 @@ void Form::Show() {
         Form_Load();
     }
     show();
+    m_shownOrder = NextShowing();
     raise();
     activateWindow();
+}
+
+Form* Form::Front() {
+    Form* front = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<Form*>(window);
+        if (form != nullptr && form->isVisible() &&
+            (front == nullptr || form->m_shownOrder > front->m_shownOrder)) {
+            front = form;
+        }
+    }
+    return front;
+}
+
+void Form::showEvent(QShowEvent* event) {
+    // Only the program's own showing puts a form in front; the window
+    // system's (a window mapped again) leaves the order as it was.
+    if (!event->spontaneous()) {
+        m_shownOrder = NextShowing();
+    }
+    QWidget::showEvent(event);
+}
+
+bool Form::event(QEvent* event) {
+    // The player sees the form in front; when the window system activates
+    // one it covers (a window switch, a click on an edge), the activation
+    // goes on to the one in front.
+    if (event->type() == QEvent::WindowActivate) {
+        Form* front = Front();
+        if (front != nullptr && front != this) {
+            front->raise();
+            front->activateWindow();
+        }
+    }
+    return QWidget::event(event);
 }
 
 void Form::Hide() {

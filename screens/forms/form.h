@@ -12,18 +12,24 @@ namespace forms {
 // A window built from its design. Windows are frameless, fixed-size and
 // have no taskbar entry. The owner constructs a form when it is first
 // needed; Show() runs Form_Load to the end before the first showing.
+// Forms stack in the order they are shown: the last one shown that is still
+// visible lies in front of the others and is the one the player uses.
 class Form : public QWidget {
     Q_OBJECT
 
   public:
     explicit Form(const WindowDesign& design);
 
-    // Shows without blocking; the first time, Form_Load runs first.
+    // Shows without blocking and brings the form to the front, where it
+    // takes the activation; the first time, Form_Load runs first.
     void Show();
     // Hides; the window keeps captions, selections and disabled controls.
     void Hide();
     // Closes the window for good; no close handler of the form runs.
     void Unload();
+
+    // The visible form shown last, or nullptr when no form is visible.
+    static Form* Front();
 
     // Position and size in twips. Move takes real numbers and keeps the
     // size; rounding happens only where twips become pixels.
@@ -42,6 +48,8 @@ class Form : public QWidget {
 
   protected:
     virtual void Form_Load() {}
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool IsUnloading() const { return m_unloading; }
 
   private:
@@ -50,6 +58,7 @@ class Form : public QWidget {
     double m_top = 0;
     double m_width = 0;
     double m_height = 0;
+    quint64 m_shownOrder = 0;
     bool m_loaded = false;
     bool m_unloading = false;
 };

@@ -12,6 +12,7 @@
 
 #include "screens/forms/double_click_guard.h"
 #include "screens/forms/form.h"
+#include "screens/forms/input_gate.h"
 #include "screens/forms/twips.h"
 
 namespace forms {
@@ -28,7 +29,10 @@ QSize PrimaryScreenSize() {
 void PrepareApplication(QApplication& app) {
     // Fusion paints the designs' button colours, which native styles may not.
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The gate sees input before the double-click guard, which then counts
+    // only presses that reach a control.
     app.installEventFilter(new DoubleClickGuard(&app));
+    app.installEventFilter(new InputGate(&app));
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_ru"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

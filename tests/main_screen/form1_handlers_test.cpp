@@ -150,8 +150,12 @@ class Form1HandlersTest : public QObject {
     // A new round leaves the removed cells, the winnings and their figure.
     void roundsKeepTheGame() {
         PlayRound(u"Аня", 5);
+        // Each page leaves the screen before the player goes on, as its OK
+        // buttons make it do: a shown page covers the main window.
         ClickCell(1);
+        m_form->Pages().Page(rules::PageOfQuestion(1))->Hide();
         ClickCell(17);
+        m_form->Pages().Page(rules::PageOfQuestion(17))->Hide();
         m_state.Winnings = 34000;
         m_form->ControlAs<QLabel>("Lbl1")->setText(u"34000"_s);
         PlayRound(u"Аня", 0);
@@ -194,6 +198,7 @@ class Form1HandlersTest : public QObject {
 
     // A click is a left press and release over the label.
     void labelClicks() {
+        m_form->Control("Frame1")->show();
         auto* label = m_form->ControlAs<forms::DesignLabel>("Label48");
         QSignalSpy clicked(label, &forms::DesignLabel::clicked);
         QTest::mouseClick(label, Qt::RightButton);

@@ -84,11 +84,16 @@ for name in Maintainer Homepage Description; do
 done
 
 depends=$(field Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation2 qt6-translations-l10n; do
-    grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed"
+# The package names in Depends, alternatives included, one a line.
+depends_names=$(sed -e 's/([^)]*)//g' -e 's/[,|]/ /g' <<<"$depends" | tr -s ' ' '\n' | sed '/^$/d')
+names() { grep -qxF "$1" <<<"$depends_names"; }
+# What Qt loads at run time rather than links: the X11 platform plugin, the
+# font the windows ask for and Qt's own Russian texts.
+for needed in qt6-qpa-plugins fonts-liberation2 qt6-translations-l10n; do
+    names "$needed" || fail "Depends lacks $needed"
 done
 # Only what the game needs to run: nothing of the tool chain.
-for name in $(sed -e 's/([^)]*)//g' -e 's/[,|]/ /g' <<<"$depends"); do
+for name in $depends_names; do
     case "$name" in
         *-dev | cmake | g++* | gcc* | make | pkg-config | cpp*) fail "Depends names the build tool $name" ;;
     esac
@@ -135,6 +140,32 @@ dpkg-deb -x "$deb" "$root"
 if objdump -p "$root/usr/games/quorvane" | grep -E 'R(UN)?PATH'; then
     fail "the installed game carries a library search path"
 fi
+
+# Every library the game links comes from a package that Depends names,
+# whatever this release calls it (Debian 13 renamed many in its 64-bit time
+# move: libqt6core6t64). The package is the one dpkg says installed the file
+# the loader finds; merged /usr may register it under /lib or /usr/lib.
+owner() {
+    local path=$1 candidate
+    for candidate in "$path" "$(realpath "$path")" "${path#/usr}" "/usr${path#/usr}"; do
+        dpkg-query -S "$candidate" 2>/dev/null | sed -n '1s/[:,].*//p' | grep . && return 0
+    done
+    return 1
+}
+linked=$(objdump -p "$root/usr/bin/quorvane" | awk '$1 == "NEEDED" {print $2}')
+[ -n "$linked" ] || fail "objdump found no linked library in the game"
+for lib in $linked; do
+    path=$(ldd "$root/usr/bin/quorvane" | awk -v lib="$lib" '$1 == lib && $3 ~ /^\// {print $3}')
+    if [ -z "$path" ]; then
+        fail "the loader does not find $lib"
+    elif ! pkg=$(owner "$path"); then
+        fail "no installed package holds $path ($lib)"
+    elif ! names "$pkg"; then
+        fail "Depends lacks $pkg, which holds $lib"
+    else
+        echo "$lib: $pkg"
+    fi
+done
 
 desktop=$root/usr/share/applications/$app_id.desktop
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")

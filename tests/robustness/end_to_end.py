@@ -27,6 +27,7 @@ TYPING_DELAY_MS = 80
 # then sat again, as any player may.
 ROUND_ATTEMPTS = 3
 CONVERT = "/usr/bin/convert"
+XVFB_STOP_SECONDS = 10
 
 # Replies in prompt order: the name, then rows 1 to 20. The Cyrillic
 # replies are right; every other row is answered wrong or cancelled (None),
@@ -83,11 +84,31 @@ class Display:
         with os.fdopen(read) as pipe:
             number = pipe.readline().strip()
         check(number, "Xvfb did not start")
+        self.number = number
         self.env = dict(os.environ, DISPLAY=":" + number, QT_QPA_PLATFORM="xcb")
 
     def close(self):
-        self.xvfb.kill()
-        self.xvfb.wait()
+        """Stops the server so that it removes its socket and lock file;
+        a server that does not end on SIGTERM is killed."""
+        if self.xvfb.poll() is not None:
+            return
+        self.xvfb.terminate()
+        try:
+            self.xvfb.wait(timeout=XVFB_STOP_SECONDS)
+        except subprocess.TimeoutExpired:
+            self.xvfb.kill()
+            self.xvfb.wait()
+
+    def left_behind(self):
+        """The socket of the stopped server, if it is still there and no
+        other server has taken the display number since."""
+        socket = "/tmp/.X11-unix/X" + self.number
+        try:
+            with open("/tmp/.X%s-lock" % self.number) as lock:
+                owner = int(lock.read().strip() or 0)
+        except (OSError, ValueError):
+            owner = self.xvfb.pid
+        return socket if os.path.exists(socket) and owner == self.xvfb.pid else None
 
     def run(self, *args):
         return subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -235,6 +256,8 @@ def play(game_path, shots):
         output = game.stdout.read()
         check(status == 0, "the program ended with status %d:\n%s" % (status, output))
         game = None
+        display.close()
+        check(not display.left_behind(), "Xvfb left its socket %s behind" % display.left_behind())
     finally:
         if game is not None:
             game.kill()

@@ -5,6 +5,7 @@
 
 #include "rules/qualifying_round.h"
 
+using namespace Qt::StringLiterals;
 using rules::Module1;
 using rules::QualifyingTable;
 using rules::QualifyVerdict;
@@ -78,25 +79,25 @@ void QualifyingRoundTest::repliesMustMatchExactly_data() {
     QTest::addColumn<QString>("reply");
     QTest::addColumn<int>("mark");
 
-    QTest::newRow("1 expected") << 1 << u"разность"_qs << 1;
-    QTest::newRow("1 capitalised") << 1 << u"Разность"_qs << 0;
-    QTest::newRow("1 trailing space") << 1 << u"разность "_qs << 0;
-    QTest::newRow("1 Latin a and o") << 1 << u"р\u0061зн\u006Fсть"_qs << 0;
-    QTest::newRow("1 Latin p") << 1 << u"\u0070азность"_qs << 0;
-    QTest::newRow("4 expected") << 4 << u"60"_qs << 1;
-    QTest::newRow("4 leading zero") << 4 << u"060"_qs << 0;
-    QTest::newRow("4 decimal") << 4 << u"60.0"_qs << 0;
-    QTest::newRow("4 leading space") << 4 << u" 60"_qs << 0;
-    QTest::newRow("4 trailing space") << 4 << u"60 "_qs << 0;
-    QTest::newRow("5 expected") << 5 << u"1/6"_qs << 1;
-    QTest::newRow("5 unreduced") << 5 << u"2/12"_qs << 0;
-    QTest::newRow("9 expected") << 9 << u"1000000"_qs << 1;
-    QTest::newRow("9 grouped") << 9 << u"1 000 000"_qs << 0;
-    QTest::newRow("19 expected") << 19 << u"не обязательно"_qs << 1;
-    QTest::newRow("19 two spaces") << 19 << u"не  обязательно"_qs << 0;
-    QTest::newRow("19 one word") << 19 << u"необязательно"_qs << 0;
-    QTest::newRow("14 expected") << 14 << u"тупоугольный"_qs << 1;
-    QTest::newRow("14 full stop") << 14 << u"тупоугольный."_qs << 0;
+    QTest::newRow("1 expected") << 1 << u"разность"_s << 1;
+    QTest::newRow("1 capitalised") << 1 << u"Разность"_s << 0;
+    QTest::newRow("1 trailing space") << 1 << u"разность "_s << 0;
+    QTest::newRow("1 Latin a and o") << 1 << u"р\u0061зн\u006Fсть"_s << 0;
+    QTest::newRow("1 Latin p") << 1 << u"\u0070азность"_s << 0;
+    QTest::newRow("4 expected") << 4 << u"60"_s << 1;
+    QTest::newRow("4 leading zero") << 4 << u"060"_s << 0;
+    QTest::newRow("4 decimal") << 4 << u"60.0"_s << 0;
+    QTest::newRow("4 leading space") << 4 << u" 60"_s << 0;
+    QTest::newRow("4 trailing space") << 4 << u"60 "_s << 0;
+    QTest::newRow("5 expected") << 5 << u"1/6"_s << 1;
+    QTest::newRow("5 unreduced") << 5 << u"2/12"_s << 0;
+    QTest::newRow("9 expected") << 9 << u"1000000"_s << 1;
+    QTest::newRow("9 grouped") << 9 << u"1 000 000"_s << 0;
+    QTest::newRow("19 expected") << 19 << u"не обязательно"_s << 1;
+    QTest::newRow("19 two spaces") << 19 << u"не  обязательно"_s << 0;
+    QTest::newRow("19 one word") << 19 << u"необязательно"_s << 0;
+    QTest::newRow("14 expected") << 14 << u"тупоугольный"_s << 1;
+    QTest::newRow("14 full stop") << 14 << u"тупоугольный."_s << 0;
 }
 
 void QualifyingRoundTest::repliesMustMatchExactly() {
@@ -126,8 +127,8 @@ void QualifyingRoundTest::cancelEverywhere() {
     }
     QCOMPARE(state.QualifyScore, 0);
     QVERIFY(!verdict.Admitted);
-    QCOMPARE(Q(verdict.Greeting), u"Сожалеем, "_qs);
-    QCOMPARE(Q(verdict.Sentence), u"Вы не можете стать участником игры."_qs);
+    QCOMPARE(Q(verdict.Greeting), u"Сожалеем, "_s);
+    QCOMPARE(Q(verdict.Sentence), u"Вы не можете стать участником игры."_s);
 }
 
 void QualifyingRoundTest::passMark_data() {
@@ -153,9 +154,9 @@ void QualifyingRoundTest::passMark() {
 
     QCOMPARE(state.QualifyScore, matches);
     QCOMPARE(verdict.Admitted, admitted);
-    QCOMPARE(Q(verdict.Greeting), admitted ? u"Поздравляем, "_qs : u"Сожалеем, "_qs);
-    QCOMPARE(Q(verdict.Sentence), admitted ? u"Вы становитесь участником игры."_qs
-                                           : u"Вы не можете стать участником игры."_qs);
+    QCOMPARE(Q(verdict.Greeting), admitted ? u"Поздравляем, "_s : u"Сожалеем, "_s);
+    QCOMPARE(Q(verdict.Sentence), admitted ? u"Вы становитесь участником игры."_s
+                                           : u"Вы не можете стать участником игры."_s);
 }
 
 void QualifyingRoundTest::sharedRepliesCountForTheirOwnRow_data() {
@@ -187,43 +188,43 @@ void QualifyingRoundTest::sharedRepliesCountForTheirOwnRow() {
 void QualifyingRoundTest::asksNameThenTwentyQuestions() {
     // The hint each row ends with, after one space; rows without a hint are absent.
     const std::map<int, QString> hints{
-        {1, u"(слова вводите со строчной буквы.)"_qs},
-        {2, u"(Укажите цифру.)"_qs},
-        {3, u"(введите число.)"_qs},
-        {5, u"(Сейчас и далее вводите дроби по образцу: число/число.)"_qs},
-        {7, u"(Введите число.)"_qs},
-        {8, u"(Только число.)"_qs},
-        {9, u"(Только число.)"_qs},
-        {10, u"(Только число или обыкновенная дробь.)"_qs},
-        {15, u"(Укажите час только числом.)"_qs},
-        {19, u"(Образец: да, нет, не обязательно.)"_qs},
+        {1, u"(слова вводите со строчной буквы.)"_s},
+        {2, u"(Укажите цифру.)"_s},
+        {3, u"(введите число.)"_s},
+        {5, u"(Сейчас и далее вводите дроби по образцу: число/число.)"_s},
+        {7, u"(Введите число.)"_s},
+        {8, u"(Только число.)"_s},
+        {9, u"(Только число.)"_s},
+        {10, u"(Только число или обыкновенная дробь.)"_s},
+        {15, u"(Укажите час только числом.)"_s},
+        {19, u"(Образец: да, нет, не обязательно.)"_s},
     };
     const std::map<int, QString> verbatim{
-        {4, u"Сколько секунд в минуте?"_qs},
-        {8, u"Сколько сантиметров составляет 1% метра? (Только число.)"_qs},
-        {12, u"Сколько будет трижды сорок и пять?"_qs},
+        {4, u"Сколько секунд в минуте?"_s},
+        {8, u"Сколько сантиметров составляет 1% метра? (Только число.)"_s},
+        {12, u"Сколько будет трижды сорок и пять?"_s},
     };
     const std::vector<QString> expected{
-        u"разность"_qs,
-        u"0"_qs,
-        u"99"_qs,
-        u"60"_qs,
-        u"1/6"_qs,
-        u"биссектриса"_qs,
-        u"0"_qs,
-        u"1"_qs,
-        u"1000000"_qs,
-        u"1/2"_qs,
-        u"сторона"_qs,
-        u"125"_qs,
-        u"100"_qs,
-        u"тупоугольный"_qs,
-        u"8"_qs,
-        u"1"_qs,
-        u"шар"_qs,
-        u"24"_qs,
-        u"не обязательно"_qs,
-        u"8"_qs,
+        u"разность"_s,
+        u"0"_s,
+        u"99"_s,
+        u"60"_s,
+        u"1/6"_s,
+        u"биссектриса"_s,
+        u"0"_s,
+        u"1"_s,
+        u"1000000"_s,
+        u"1/2"_s,
+        u"сторона"_s,
+        u"125"_s,
+        u"100"_s,
+        u"тупоугольный"_s,
+        u"8"_s,
+        u"1"_s,
+        u"шар"_s,
+        u"24"_s,
+        u"не обязательно"_s,
+        u"8"_s,
     };
 
     ScriptedPrompt prompt{AllRight(u"Петя"), {}};
@@ -231,8 +232,8 @@ void QualifyingRoundTest::asksNameThenTwentyQuestions() {
     QVERIFY(RunQualifyingRound(state, prompt.Bind()).Admitted);
 
     QCOMPARE(prompt.asked.size(), std::size_t(1 + rules::QualifyingQuestions));
-    QCOMPARE(Q(prompt.asked[0].first), u"Познакомимся?"_qs);
-    QCOMPARE(Q(prompt.asked[0].second), u"Введите Ваше имя (не более 25 символов.)"_qs);
+    QCOMPARE(Q(prompt.asked[0].first), u"Познакомимся?"_s);
+    QCOMPARE(Q(prompt.asked[0].second), u"Введите Ваше имя (не более 25 символов.)"_s);
     for (int k = 1; k <= rules::QualifyingQuestions; ++k) {
         const QString title = Q(prompt.asked[k].first);
         const QString text = Q(prompt.asked[k].second);
@@ -257,10 +258,10 @@ void QualifyingRoundTest::asksNameThenTwentyQuestions() {
 void QualifyingRoundTest::nameStoredAsTyped_data() {
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("longer than 25") << u"Александра Константиновна Преображенская"_qs;
-    QTest::newRow("spaces around and inside") << u"  Анна   Мария "_qs;
-    QTest::newRow("lone surrogate") << (u"Ян"_qs + QChar(0xD800) + u"ка"_qs);
-    QTest::newRow("NUL inside") << (u"Ив"_qs + QChar(0) + u"ан"_qs);
+    QTest::newRow("longer than 25") << u"Александра Константиновна Преображенская"_s;
+    QTest::newRow("spaces around and inside") << u"  Анна   Мария "_s;
+    QTest::newRow("lone surrogate") << (u"Ян"_s + QChar(0xD800) + u"ка"_s);
+    QTest::newRow("NUL inside") << (u"Ив"_s + QChar(0) + u"ан"_s);
 }
 
 void QualifyingRoundTest::nameStoredAsTyped() {
@@ -290,7 +291,7 @@ void QualifyingRoundTest::secondRoundReplacesTheFirst() {
     const QualifyVerdict verdict = Run(state, script);
 
     QVERIFY(!verdict.Admitted);
-    QCOMPARE(Q(state.PlayerName), u"Второй"_qs);
+    QCOMPARE(Q(state.PlayerName), u"Второй"_s);
     QCOMPARE(state.QualifyScore, 4);
     for (int k = 1; k <= rules::QualifyingQuestions; ++k) {
         QCOMPARE(Q(state.QualifyReply[k]), Q(script[k]));

@@ -5,6 +5,7 @@
 
 #include "rules/question_bank.h"
 
+using namespace Qt::StringLiterals;
 using rules::BankQuestion;
 using rules::PageOfQuestion;
 using rules::PrizeLadder;
@@ -219,16 +220,16 @@ void QuestionBankTest::fixedQuestionsVerbatim() {
         return list;
     };
 
-    QCOMPARE(Q(QuestionBank[3].QuestionText), u"В выражении а    чем является число 2?"_qs);
+    QCOMPARE(Q(QuestionBank[3].QuestionText), u"В выражении а    чем является число 2?"_s);
     QCOMPARE(captions(3),
-             QStringList({u"Множителем"_qs, u"Показателем"_qs, u"Основанием"_qs, u"Степенью"_qs}));
-    QCOMPARE(Q(QuestionBank[5].QuestionText), u"Число 666, увеличенное в полтора раза, равно:"_qs);
-    QCOMPARE(captions(5), QStringList({u"999"_qs, u"66,6"_qs, u"333"_qs, u"1330"_qs}));
+             QStringList({u"Множителем"_s, u"Показателем"_s, u"Основанием"_s, u"Степенью"_s}));
+    QCOMPARE(Q(QuestionBank[5].QuestionText), u"Число 666, увеличенное в полтора раза, равно:"_s);
+    QCOMPARE(captions(5), QStringList({u"999"_s, u"66,6"_s, u"333"_s, u"1330"_s}));
     QCOMPARE(Q(QuestionBank[12].QuestionText),
              u"Какой знак нужно поставить между цифрами 7 и 8, чтобы получилось число больше 7, "
-             u"но меньше 8?"_qs);
+             u"но меньше 8?"_s);
     QCOMPARE(captions(12),
-             QStringList({u"Запятую"_qs, u"Плюс"_qs, u"Двоеточие"_qs, u"Черту дроби"_qs}));
+             QStringList({u"Запятую"_s, u"Плюс"_s, u"Двоеточие"_s, u"Черту дроби"_s}));
 
     // The same wording with different options.
     QCOMPARE(Q(QuestionBank[2].QuestionText), Q(QuestionBank[20].QuestionText));
@@ -236,8 +237,8 @@ void QuestionBankTest::fixedQuestionsVerbatim() {
 
     // The signs that the page underlines, each in its own double quotes.
     const QString signs = Q(QuestionBank[39].QuestionText);
-    QVERIFY(signs.contains(u"\">\""_qs));
-    QVERIFY(signs.contains(u"\"<\""_qs));
+    QVERIFY(signs.contains(u"\">\""_s));
+    QVERIFY(signs.contains(u"\"<\""_s));
     QCOMPARE(signs.count(u'>'), 1);
     QCOMPARE(signs.count(u'<'), 1);
 }
