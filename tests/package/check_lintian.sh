@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs lintian on the built package as Debian runs it on its own, with the
-# pedantic and informational tags shown too. Fails on any error or warning;
-# packaging/lintian.md says why each remaining lower tag, if any, stays.
+# pedantic, informational and experimental tags shown too. Fails on any error
+# or warning; a lower tag is to be fixed or, where it must stay, explained
+# beside the setting it comes from.
 # usage: check_lintian.sh DEB
 set -euo pipefail
 
