@@ -152,10 +152,10 @@ owner() {
     done
     return 1
 }
-linked=$(objdump -p "$root/usr/bin/quorvane" | awk '$1 == "NEEDED" {print $2}')
+linked=$(objdump -p "$root/usr/games/quorvane" | awk '$1 == "NEEDED" {print $2}')
 [ -n "$linked" ] || fail "objdump found no linked library in the game"
 for lib in $linked; do
-    path=$(ldd "$root/usr/bin/quorvane" | awk -v lib="$lib" '$1 == lib && $3 ~ /^\// {print $3}')
+    path=$(ldd "$root/usr/games/quorvane" | awk -v lib="$lib" '$1 == lib && $3 ~ /^\// {print $3}')
     if [ -z "$path" ]; then
         fail "the loader does not find $lib"
     elif ! pkg=$(owner "$path"); then
