@@ -7,6 +7,7 @@
 
 #include "rules/question_bank.h"
 #include "screens/form1_design.h"
+#include "screens/forms/accessibility.h"
 #include "screens/forms/design_label.h"
 #include "screens/forms/form_builder.h"
 #include "screens/place_window.h"
@@ -35,7 +36,7 @@ QLabel& Form1::LabelNamed(std::string_view name) const {
 void Form1::Form_Load() {
     PlaceWindow(*this);
     m_state.ResetWinnings();
-    LabelNamed("Lbl1").setText(QString::fromStdU16String(m_state.WinningsText()));
+    forms::SetLabelText(LabelNamed("Lbl1"), QString::fromStdU16String(m_state.WinningsText()));
     Control("Frame1")->hide();
     Control("Label51")->hide();
 }
@@ -46,15 +47,15 @@ void Form1::Command1_Click() {
 
 void Form1::ShowVerdict(const rules::QualifyVerdict& verdict) {
     if (verdict.Admitted) {
-        LabelNamed("Lbl2").setText(forms::DesignText(verdict.Greeting));
-        LabelNamed("Lbl4").setText(QString::fromStdU16String(m_state.PlayerName));
-        LabelNamed("Lbl3").setText(forms::DesignText(verdict.Sentence));
+        forms::SetLabelText(LabelNamed("Lbl2"), forms::DesignText(verdict.Greeting));
+        forms::SetLabelText(LabelNamed("Lbl4"), QString::fromStdU16String(m_state.PlayerName));
+        forms::SetLabelText(LabelNamed("Lbl3"), forms::DesignText(verdict.Sentence));
         Control("Frame1")->show();
     } else {
         Control("Frame1")->hide();
-        LabelNamed("Lbl2").setText(forms::DesignText(verdict.Greeting));
-        LabelNamed("Lbl4").setText(QString::fromStdU16String(m_state.PlayerName));
-        LabelNamed("Lbl3").setText(forms::DesignText(verdict.Sentence));
+        forms::SetLabelText(LabelNamed("Lbl2"), forms::DesignText(verdict.Greeting));
+        forms::SetLabelText(LabelNamed("Lbl4"), QString::fromStdU16String(m_state.PlayerName));
+        forms::SetLabelText(LabelNamed("Lbl3"), forms::DesignText(verdict.Sentence));
         Control("Label51")->show();
     }
 }

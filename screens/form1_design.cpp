@@ -4,6 +4,7 @@
 #include <string>
 
 #include "rules/game_state.h"
+#include "rules/question_bank.h"
 #include "screens/version.h"
 
 namespace screens {
@@ -32,10 +33,12 @@ constexpr std::array<CellRow, 6> CellRows{{
 constexpr double CellsLeft = 4800;
 constexpr double CellSize = 600;
 
-// Names and numbers of the cells, "Label1" / "1" to "Label42" / "42".
+// Names and numbers of the cells, "Label1" / "1" to "Label42" / "42", and
+// what a screen reader adds to a cell's number: its question and prize.
 struct CellTexts {
     std::array<std::string, rules::MainGameQuestions> names;
     std::array<std::u16string, rules::MainGameQuestions> numbers;
+    std::array<std::u16string, rules::MainGameQuestions> descriptions;
 };
 
 const CellTexts& Cells() {
@@ -44,6 +47,8 @@ const CellTexts& Cells() {
         for (int n = 1; n <= rules::MainGameQuestions; ++n) {
             made.names[n - 1] = "Label" + std::to_string(n);
             made.numbers[n - 1] = rules::DecimalText(n);
+            made.descriptions[n - 1] = u"Вопрос " + rules::DecimalText(n) + u", приз " +
+                                       rules::DecimalText(rules::PrizeLadder(n)) + u" руб.";
         }
         return made;
     }();
@@ -63,6 +68,7 @@ void AddCells(std::vector<forms::ControlDesign>& controls) {
             cell.background = forms::Rgb(0xC00000);
             cell.align = forms::Align::Centre;
             cell.border = true;
+            cell.accessibleDescription = texts.descriptions[n - 1];
             controls.push_back(cell);
         }
     }
@@ -114,6 +120,7 @@ forms::WindowDesign MakeForm1Design() {
 
     forms::ControlDesign board = Panel("Frame1", 0, 0, 11175, 4575, u"Удачи!!!", 0x000000);
     board.visible = false;
+    board.accessibleName = u"Табло";
     c.push_back(board);
     // Behind the cells of rows 1 and 2, uncovered as they are removed.
     c.push_back(TransparentLabel("Label52", "Frame1", 4920, 360, 5175, 855, Label52Text,
@@ -146,22 +153,37 @@ forms::WindowDesign MakeForm1Design() {
     start.text = u"Начать отборочный тур";
     start.font = Verdict;
     start.background = forms::Rgb(0xFFC080);
+    start.accessibleDescription = u"Имя и двадцать вопросов; пять верных ответов открывают табло";
     c.push_back(start);
 
     c.push_back(Panel("Frame3", 5640, 4560, 5775, 3375, u"Frame3", 0xFF8000));
-    c.push_back(TransparentLabel("Label49", "Frame3", 0, 2760, 5655, 615, u"Выход",
-                                 {12.75, true, true, true}, forms::ButtonText,
-                                 forms::Align::Centre));
-    c.push_back(TransparentLabel("Lbl4", "Frame3", 1920, 240, 3375, 615, u"", Verdict,
-                                 forms::Rgb(0x800000), forms::Align::Right));
-    c.push_back(TransparentLabel("Lbl3", "Frame3", 120, 720, 5295, 375, u"", Verdict,
-                                 forms::ButtonText, forms::Align::Centre));
-    c.push_back(TransparentLabel("Lbl2", "Frame3", 360, 240, 1935, 375, u"", Verdict,
-                                 forms::ButtonText, forms::Align::Left));
+    forms::ControlDesign exit =
+        TransparentLabel("Label49", "Frame3", 0, 2760, 5655, 615, u"Выход",
+                         {12.75, true, true, true}, forms::ButtonText, forms::Align::Centre);
+    exit.accessibleDescription = u"Завершить игру";
+    c.push_back(exit);
+    // The verdict lines start empty; a screen reader learns what each holds.
+    forms::ControlDesign name =
+        TransparentLabel("Lbl4", "Frame3", 1920, 240, 3375, 615, u"", Verdict, forms::Rgb(0x800000),
+                         forms::Align::Right);
+    name.accessibleDescription = u"Имя игрока";
+    c.push_back(name);
+    forms::ControlDesign sentence =
+        TransparentLabel("Lbl3", "Frame3", 120, 720, 5295, 375, u"", Verdict, forms::ButtonText,
+                         forms::Align::Centre);
+    sentence.accessibleDescription = u"Итог отборочного тура";
+    c.push_back(sentence);
+    forms::ControlDesign greeting = TransparentLabel(
+        "Lbl2", "Frame3", 360, 240, 1935, 375, u"", Verdict, forms::ButtonText, forms::Align::Left);
+    greeting.accessibleDescription = u"Приветствие";
+    c.push_back(greeting);
     c.push_back(TransparentLabel("Label47", "Frame3", 3960, 1920, 1095, 615, u"руб.", Figure,
                                  forms::Rgb(0xFFFFFF), forms::Align::Left));
-    c.push_back(TransparentLabel("Lbl1", "Frame3", 720, 1920, 2655, 615, u"0", Figure,
-                                 forms::Rgb(0xFFFFFF), forms::Align::Left));
+    forms::ControlDesign figure =
+        TransparentLabel("Lbl1", "Frame3", 720, 1920, 2655, 615, u"0", Figure, forms::Rgb(0xFFFFFF),
+                         forms::Align::Left);
+    figure.accessibleDescription = u"Ваш выигрыш, руб.";
+    c.push_back(figure);
     c.push_back(TransparentLabel("Label46", "Frame3", 0, 1320, 5535, 615, u"Ваш выигрыш - ",
                                  {20.25, true, false, false}, forms::ButtonText,
                                  forms::Align::Centre));

@@ -115,16 +115,54 @@ forms::ControlDesign ExtraLine(std::string_view name, std::string_view parent, d
     return forms::Placed(forms::ControlKind::Line, name, parent, x1, y1, x2, y2);
 }
 
+forms::ControlDesign Described(forms::ControlDesign control, std::u16string_view name,
+                               std::u16string_view description) {
+    control.accessibleName = name;
+    control.accessibleDescription = description;
+    return control;
+}
+
 // Question 3: the raised "2" in the gap after the letter "а".
 const std::array<forms::ControlDesign, 1> Form2Extras{
-    ExtraLabel("Label5", "Frame3", 4780, 310, 375, 375, u"2", {11.25, true, false, false}),
+    Described(
+        ExtraLabel("Label5", "Frame3", 4780, 310, 375, 375, u"2", {11.25, true, false, false}), {},
+        u"Маленькая цифра 2 справа вверху у буквы «а» в вопросе 3"),
 };
 
 // Question 39: the bars under ">" and "<" that make them read as ≥ and ≤.
 const std::array<forms::ControlDesign, 2> Form14Extras{
-    ExtraLine("Line1", "Frame3", 7530, 600, 7700, 600),
-    ExtraLine("Line2", "Frame3", 8100, 600, 8270, 600),
+    Described(ExtraLine("Line1", "Frame3", 7530, 600, 7700, 600), u"Черта под знаком «>»",
+              u"Вместе со знаком «>» даёт знак «≥»"),
+    Described(ExtraLine("Line2", "Frame3", 8100, 600, 8270, 600), u"Черта под знаком «<»",
+              u"Вместе со знаком «<» даёт знак «≤»"),
 };
+
+// The two questions whose drawing adds to their text, as a screen reader
+// reads them: what the extra drawing shows is put into words.
+struct SpokenQuestion {
+    int question;
+    std::u16string_view text;
+};
+
+constexpr std::array<SpokenQuestion, 2> SpokenQuestions{{
+    {3,
+     u"В выражении а² (справа вверху у буквы «а» стоит маленькая цифра 2) чем является "
+     u"число 2?"},
+    {39,
+     u"Какой математик в XVIII веке впервые предложил знаки «≥», «≤» (больше или равно, "
+     u"меньше или равно) для обозначения нестрогих неравенств?"},
+}};
+
+// The question's text as a screen reader should read it; empty when the
+// text on screen says it all.
+std::u16string_view SpokenText(int question) {
+    for (const SpokenQuestion& spoken : SpokenQuestions) {
+        if (spoken.question == question) {
+            return spoken.text;
+        }
+    }
+    return {};
+}
 
 // ---- The rows of the fourteen pages --------------------------------------
 
@@ -264,6 +302,10 @@ PageDesign BuildPageDesign(int page) {
     forms::WindowDesign& window = design.window;
     window.name = row.name;
     window.caption = own(Utf16(row.name));
+    const int first = rules::QuestionsPerPage * (page - rules::FirstPage) + 1;
+    window.accessibleName =
+        own(u"Вопросы " + rules::DecimalText(first) + u", " + rules::DecimalText(first + 1) +
+            u" и " + rules::DecimalText(first + 2));
     window.width = row.width;
     window.height = PageHeight;
     window.background = PageBackground;
@@ -294,6 +336,9 @@ PageDesign BuildPageDesign(int page) {
         frame.foreground = FrameCaptionColour;
         frame.background = PageBackground;
         frame.border = true;
+        const std::u16string_view spoken = SpokenText(question);
+        frame.accessibleName = own(u"Вопрос " + rules::DecimalText(question));
+        frame.accessibleDescription = spoken.empty() ? bank.QuestionText : spoken;
         window.controls.push_back(frame);
 
         forms::ControlDesign text = forms::Placed(
@@ -301,6 +346,7 @@ PageDesign BuildPageDesign(int page) {
             QuestionWidth, layout.labelHeight, bank.QuestionText, QuestionFont);
         text.align = forms::Align::Centre;
         text.transparent = true;
+        text.accessibleName = spoken;
         window.controls.push_back(text);
 
         const std::array<double, 4>& lefts = top ? row.topOptionLefts : OptionLefts;
@@ -332,6 +378,9 @@ PageDesign BuildPageDesign(int page) {
             forms::Placed(forms::ControlKind::CommandButton, names.okButton, {}, row.okLeft,
                           layout.okTop, OkWidth, OkHeight, OkText, OkFont);
         ok.background = OkBackground;
+        ok.accessibleName = own(u"ОК: подтвердить ответ на вопрос " + rules::DecimalText(question));
+        ok.accessibleDescription =
+            own(u"Закрывает вопрос " + rules::DecimalText(question) + u" и возвращает к табло");
         underFrames.push_back(ok);
     }
     // The extra drawing lies in front of its frame's question text; the

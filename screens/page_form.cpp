@@ -6,6 +6,7 @@
 #include <QPalette>
 
 #include "rules/question_bank.h"
+#include "screens/forms/accessibility.h"
 #include "screens/page_design.h"
 #include "screens/place_window.h"
 
@@ -69,7 +70,7 @@ void PageForm::Command_Click(int slot) {
     const int question = QuestionOfSlot(slot);
     const SlotNames& names = PageSlotNames(m_page)[static_cast<std::size_t>(slot)];
     m_state.ConfirmQuestion(question, rules::PrizeLadder(question));
-    m_winningsFigure.setText(QString::fromStdU16String(m_state.WinningsText()));
+    forms::SetLabelText(m_winningsFigure, QString::fromStdU16String(m_state.WinningsText()));
     Control(names.frame)->setEnabled(false);
     Hide();
     Control(names.okButton)->setEnabled(false);

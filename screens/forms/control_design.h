@@ -53,6 +53,10 @@ struct ControlDesign {
     bool border = false;       // labels: single thin border; frames: line with caption
     bool visible = true;
     bool wordWrap = true;  // labels wrap at word boundaries within their width
+    // What assistive technologies (a screen reader) read for the control
+    // when its text alone does not say it; empty: the control's own text.
+    std::u16string_view accessibleName;
+    std::u16string_view accessibleDescription;
 };
 
 // A control with its kind, name, parent, box and text; the rest as designs
@@ -80,6 +84,7 @@ constexpr ControlDesign Placed(ControlKind kind, std::string_view name, std::str
 struct WindowDesign {
     std::string_view name;
     std::u16string_view caption;
+    std::u16string_view accessibleName;  // what a screen reader calls the window; empty: caption
     double width = 0;
     double height = 0;
     Colour background;

@@ -1,5 +1,6 @@
 #include "screens/forms/design_label.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -19,6 +20,11 @@ void DesignLabel::SetBorder(bool border) {
     const int inset = border ? 1 : 0;
     setContentsMargins(inset, inset, inset, inset);
     update();
+}
+
+bool DesignLabel::TakesClicks() const {
+    static const QMetaMethod clickedSignal = QMetaMethod::fromSignal(&DesignLabel::clicked);
+    return isSignalConnected(clickedSignal);
 }
 
 void DesignLabel::mousePressEvent(QMouseEvent* event) {

@@ -15,6 +15,8 @@ class DesignLabel : public QLabel {
 
     void SetBorder(bool border);
     bool HasBorder() const { return m_border; }
+    // Whether something listens to clicked(): only then does the label act.
+    bool TakesClicks() const;
     // Forgets a press, so that no later release makes it a click.
     void CancelPress() { m_pressed = false; }
 

@@ -25,6 +25,9 @@ Form::Form(const WindowDesign& design)
     setObjectName(
         QString::fromLatin1(design.name.data(), static_cast<qsizetype>(design.name.size())));
     setWindowTitle(DesignText(design.caption));
+    if (!design.accessibleName.empty()) {
+        setAccessibleName(DesignText(design.accessibleName));
+    }
     setFixedSize(ToPixels(m_width), ToPixels(m_height));
     QPalette background = palette();
     background.setColor(QPalette::Window,

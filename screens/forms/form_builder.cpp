@@ -204,6 +204,12 @@ ControlMap BuildControls(QWidget& window, const WindowDesign& design) {
         if (!control.visible) {
             widget->hide();
         }
+        if (!control.accessibleName.empty()) {
+            widget->setAccessibleName(DesignText(control.accessibleName));
+        }
+        if (!control.accessibleDescription.empty()) {
+            widget->setAccessibleDescription(DesignText(control.accessibleDescription));
+        }
         controls.emplace(std::string(control.name), widget);
     }
     ApplyTabOrder(controls, design);

@@ -10,6 +10,7 @@
 #include <QTranslator>
 #include <limits>
 
+#include "screens/forms/accessibility.h"
 #include "screens/forms/double_click_guard.h"
 #include "screens/forms/form.h"
 #include "screens/forms/input_gate.h"
@@ -33,6 +34,7 @@ void PrepareApplication(QApplication& app) {
     // only presses that reach a control.
     app.installEventFilter(new DoubleClickGuard(&app));
     app.installEventFilter(new InputGate(&app));
+    InstallAccessibility();
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_ru"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

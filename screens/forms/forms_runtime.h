@@ -9,7 +9,8 @@ namespace forms {
 
 class Form;
 
-// Application-wide set-up: Qt's own strings in Russian, the widget style.
+// Application-wide set-up: Qt's own strings in Russian, the widget style,
+// what assistive technologies meet of the design controls.
 void PrepareApplication(QApplication& app);
 
 // The primary screen's size in twips.

@@ -474,6 +474,28 @@ class Form1DesignTest : public QObject {
         }
     }
 
+    // The design itself, to the twip: pixels round up to 7.5 twips away,
+    // which the geometry checks above must allow.
+    void designInTwips() {
+        const forms::WindowDesign& design = screens::Form1Design();
+        QCOMPARE(design.width, 11175.0);
+        QCOMPARE(design.height, 7920.0);
+        for (const Expected& row : ExpectedControls()) {
+            const auto found = std::find_if(
+                design.controls.begin(), design.controls.end(),
+                [&row](const forms::ControlDesign& control) { return control.name == row.name; });
+            QVERIFY2(found != design.controls.end(), row.name);
+            const std::array<double, 4> built{found->left, found->top, found->width, found->height};
+            const std::array<double, 4> laidOut{row.left, row.top, row.width, row.height};
+            QVERIFY2(built == laidOut, qPrintable(QStringLiteral("%1: %2,%3 %4x%5")
+                                                      .arg(QLatin1String(row.name))
+                                                      .arg(found->left)
+                                                      .arg(found->top)
+                                                      .arg(found->width)
+                                                      .arg(found->height)));
+        }
+    }
+
     // Every control of the window is one the layout names.
     void noOtherControls() {
         QSet<QString> named;

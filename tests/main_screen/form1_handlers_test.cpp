@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <vector>
 
+#include "../support/effect_recorder.h"
 #include "rules/qualifying_round.h"
 #include "screens/form1.h"
 #include "screens/forms/design_label.h"
@@ -31,6 +32,11 @@ struct ScriptedPrompt {
         };
     }
 };
+
+// A window's place in twips, as the recorder notes it.
+QString PlaceOf(const forms::Form& form) {
+    return QStringLiteral("%1,%2").arg(form.Left()).arg(form.Top());
+}
 
 // A round with `right` matching replies out of twenty.
 std::vector<rules::Text> Round(const rules::Text& name, int right) {
@@ -191,9 +197,106 @@ class Form1HandlersTest : public QObject {
         ClickCell(7);
         QVERIFY(!Shown("Label7"));
         QVERIFY(Shown("Label6") && Shown("Label8"));
-        if (forms::Form* page = m_form->Pages().Page(rules::PageOfQuestion(7))) {
-            QVERIFY(page->isVisible());
+        forms::Form* page = m_form->Pages().Page(rules::PageOfQuestion(7));
+        QVERIFY(page != nullptr);
+        QVERIFY(page->isVisible());
+    }
+
+    // The load handler's steps in their order. The window starts with the
+    // winnings figure, the board and the farewell all showing something, so
+    // that each step is a change the recorder can see.
+    void loadOrder() {
+        m_form.reset();  // the recorder knows controls by their names
+        rules::Module1 state;
+        state.Winnings = 700;
+        screens::Form1 form(state, m_prompt.Prompt());
+        form.ControlAs<QLabel>("Lbl1")->setText(u"stale"_s);
+        form.Control("Frame1")->show();
+        form.Control("Label51")->show();
+        EffectRecorder recorder({"Form1", "Form1.Frame1", "Form1.Label51"});
+        recorder.Probe(u"move Form1"_s, [&form] { return PlaceOf(form); });
+        recorder.Probe(u"winnings"_s, [&state] { return QString::number(state.Winnings); });
+        recorder.Probe(u"text Form1.Lbl1"_s,
+                       [&form] { return form.ControlAs<QLabel>("Lbl1")->text(); });
+        recorder.Start();
+        form.Show();
+        const screens::Placement place =
+            screens::PlacementFor(forms::ScreenWidth(), forms::ScreenHeight(), 11175, 7920);
+        QCOMPARE(recorder.Stop(), QStringList({
+                                      u"move Form1 %1,%2"_s.arg(place.left).arg(place.top),
+                                      u"winnings 0"_s,
+                                      u"text Form1.Lbl1 0"_s,
+                                      u"hide Form1.Frame1"_s,
+                                      u"hide Form1.Label51"_s,
+                                      u"show Form1"_s,
+                                  }));
+    }
+
+    // Showing a verdict, step by step. Each row follows a round with the
+    // other verdict, so that the board's and the farewell's visibility and
+    // the three texts all change.
+    void verdictOrder_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<QStringList>("effects");
+        QTest::newRow("admitted") << 0 << 5
+                                  << QStringList{u"text Lbl2 Поздравляем, "_s,
+                                                 u"text Lbl4 Второй"_s,
+                                                 u"text Lbl3 Вы становитесь участником игры."_s,
+                                                 u"show Form1.Frame1"_s};
+        QTest::newRow("refused") << 5 << 4
+                                 << QStringList{u"hide Form1.Frame1"_s, u"text Lbl2 Сожалеем, "_s,
+                                                u"text Lbl4 Второй"_s,
+                                                u"text Lbl3 Вы не можете стать участником игры."_s,
+                                                u"show Form1.Label51"_s};
+    }
+    void verdictOrder() {
+        QFETCH(int, before);
+        QFETCH(int, right);
+        QFETCH(QStringList, effects);
+        PlayRound(u"Первый", before);
+        EffectRecorder recorder({"Form1.Frame1", "Form1.Label51"});
+        for (const char* name : {"Lbl2", "Lbl4", "Lbl3"}) {
+            recorder.Probe(u"text "_s + QLatin1String(name), [this, name] { return Text(name); });
         }
+        recorder.Start();
+        PlayRound(u"Второй", right);
+        QCOMPARE(recorder.Stop(), effects);
+    }
+
+    // A cell shows its page, created, loaded and placed the first time, and
+    // only then hides itself; a second cell of the page shows it as it is.
+    void cellOrder() {
+        PlayRound(u"Оля", 5);
+        EffectRecorder recorder({"Form4", "Form1.Label7", "Form1.Label8"});
+        recorder.Probe(u"move Form4"_s, [this] {
+            const forms::Form* page = m_form->Pages().Page(4);
+            return page == nullptr ? u"none"_s : PlaceOf(*page);
+        });
+        recorder.Start();
+        ClickCell(7);
+        QCOMPARE(recorder.Stop(),
+                 QStringList({u"move Form4 %1"_s.arg(PlaceOf(*m_form->Pages().Page(4))),
+                              u"show Form4"_s, u"hide Form1.Label7"_s}));
+        m_form->Pages().Page(4)->Hide();
+        recorder.Start();
+        ClickCell(8);
+        QCOMPARE(recorder.Stop(), QStringList({u"show Form4"_s, u"hide Form1.Label8"_s}));
+    }
+
+    // The exit control closes the main window first, then each page that
+    // was ever shown, Form2 first.
+    void exitOrder() {
+        PlayRound(u"Оля", 5);
+        for (const int cell : {40, 1, 13}) {
+            ClickCell(cell);
+            m_form->Pages().Page(rules::PageOfQuestion(cell))->Hide();
+        }
+        EffectRecorder recorder({"Form1", "Form2", "Form3", "Form6", "Form15"});
+        recorder.Start();
+        QTest::mouseClick(m_form->Control("Label49"), Qt::LeftButton);
+        QCOMPARE(recorder.Stop(), QStringList({u"close Form1"_s, u"hide Form1"_s, u"close Form2"_s,
+                                               u"close Form6"_s, u"close Form15"_s}));
     }
 
     // A click is a left press and release over the label.

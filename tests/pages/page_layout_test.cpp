@@ -16,6 +16,7 @@
 #include "screens/forms/design_figures.h"
 #include "screens/forms/design_frame.h"
 #include "screens/forms/form_builder.h"
+#include "screens/page_design.h"
 #include "screens/page_form.h"
 
 using expected::Px;
@@ -129,6 +130,8 @@ class PageLayoutTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void designInTwips_data() { AddPageRows(); }
+    void designInTwips();
     void conformance_data() { AddPageRows(); }
     void conformance();
     void extraDrawing();
@@ -142,6 +145,50 @@ class PageLayoutTest : public QObject {
     void tabOrder_data() { AddPageRows(); }
     void tabOrder();
 };
+
+// The built design, to the twip: pixels round 5 twips away, so the design
+// itself is compared with the layout.
+void PageLayoutTest::designInTwips() {
+    QFETCH(int, page);
+    const expected::Page& row = expected::PageRow(page);
+    const screens::PageDesign design = screens::BuildPageDesign(page);
+    QCOMPARE(design.window.width, row.width);
+    QCOMPARE(design.window.height, expected::PageHeight);
+    auto box = [&design](const std::string& name) -> std::array<double, 4> {
+        for (const forms::ControlDesign& control : design.window.controls) {
+            if (control.name == name) {
+                return {control.left, control.top, control.width, control.height};
+            }
+        }
+        return {-1, -1, -1, -1};
+    };
+    using Box = std::array<double, 4>;
+    for (int slot = 0; slot < 3; ++slot) {
+        const expected::Question& q = row.questions[static_cast<std::size_t>(slot)];
+        const expected::Names names = expected::SlotNames(page, slot);
+        QCOMPARE(box(names.frame), Box({double(expected::FrameLeft), double(q.frameTop),
+                                        double(expected::FrameWidth), double(q.frameHeight)}));
+        QCOMPARE(box(names.label), Box({double(expected::LabelLeft), double(expected::LabelTop),
+                                        double(expected::LabelWidth), double(q.labelHeight)}));
+        const std::array<int, 4> lefts = expected::OptionLefts(page, slot);
+        for (std::size_t p = 0; p < 4; ++p) {
+            const Box option = box(names.options[p]);
+            QCOMPARE(option[0], double(lefts[p]));
+            QCOMPARE(option[1], double(q.optionTop));
+            QVERIFY(option[2] >= 1575 && option[2] <= 2775);
+            QCOMPARE(option[3], double(expected::OptionHeight(page, slot)));
+        }
+        QCOMPARE(box(names.confirm), Box({2400, double(q.okTop), 3255, 495}));
+        QCOMPARE(box(names.ok), Box({double(row.okLeft), double(q.okTop), 855, 345}));
+    }
+    if (page == 2) {
+        QCOMPARE(box("Label5"), Box({4780, 310, 375, 375}));
+    }
+    if (page == 14) {  // a line's box holds its two ends
+        QCOMPARE(box("Line1"), Box({7530, 600, 7700, 600}));
+        QCOMPARE(box("Line2"), Box({8100, 600, 8270, 600}));
+    }
+}
 
 void PageLayoutTest::conformance() {
     QFETCH(int, page);

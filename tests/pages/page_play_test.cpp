@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <memory>
 
+#include "../support/effect_recorder.h"
 #include "expected_pages.h"
 #include "rules/question_bank.h"
 #include "screens/form1.h"
@@ -107,6 +108,8 @@ class PagePlayTest : public QObject {
     void confirmWithoutChoice();
     void choicesThenConfirm_data();
     void choicesThenConfirm();
+    void confirmOrder_data();
+    void confirmOrder();
     void closedQuestionStaysClosed();
     void confirmThroughAnotherCell();
     void shownAgainKeepsChoices();
@@ -206,6 +209,38 @@ void PagePlayTest::choicesThenConfirm() {
 // On every page and in every slot: once confirmed, a question's options
 // keep their selection and its OK button does nothing more, while the
 // page's later questions stay open.
+void PagePlayTest::confirmOrder_data() {
+    QTest::addColumn<int>("question");
+    for (const int question : {1, 5, 9, 24, 31, 41}) {
+        QTest::addRow("%d", question) << question;
+    }
+}
+
+// An OK button's steps in their order, the right option chosen so that
+// the sum and its figure change: the prize, the figure on the main window,
+// the question's frame, the page, and last the button itself.
+void PagePlayTest::confirmOrder() {
+    QFETCH(int, question);
+    Game game;
+    game.Show(PageOf(question));
+    game.Choose(question, RightOf(question));
+    const expected::Names names = game.Names(question);
+    const QString page = QStringLiteral("Form%1").arg(PageOf(question));
+    const QString frame = page + QLatin1Char('.') + QString::fromStdString(names.frame);
+    const QString ok = page + QLatin1Char('.') + QString::fromStdString(names.ok);
+    EffectRecorder recorder({page, frame, ok});
+    recorder.Probe(QStringLiteral("winnings"),
+                   [&game] { return QString::number(game.state.Winnings); });
+    recorder.Probe(QStringLiteral("text Lbl1"), [&game] { return game.figure.text(); });
+    recorder.Start();
+    game.Confirm(question);
+    const QString prize = QString::number(rules::PrizeLadder(question));
+    QCOMPARE(recorder.Stop(),
+             QStringList({QStringLiteral("winnings ") + prize, QStringLiteral("text Lbl1 ") + prize,
+                          QStringLiteral("disable ") + frame, QStringLiteral("hide ") + page,
+                          QStringLiteral("disable ") + ok}));
+}
+
 void PagePlayTest::closedQuestionStaysClosed() {
     Game game;
     for (int n = 1; n <= rules::MainGameQuestions; ++n) {

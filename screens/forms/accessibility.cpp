@@ -1,0 +1,316 @@
+#include "screens/forms/accessibility.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QRegion>
+#include <QTimer>
+
+#include "screens/forms/design_button.h"
+#include "screens/forms/design_figures.h"
+#include "screens/forms/design_frame.h"
+#include "screens/forms/design_label.h"
+#include "screens/forms/form.h"
+#include "screens/forms/input_gate.h"
+
+namespace forms {
+
+namespace {
+
+// Whether the widget's whole box lies behind opaque siblings in front of it
+// (later children lie in front of earlier ones).
+bool HiddenBySiblings(const QWidget& widget) {
+    const QWidget* parent = widget.parentWidget();
+    if (parent == nullptr || widget.isWindow()) {
+        return false;
+    }
+    QRegion uncovered(widget.geometry());
+    bool inFront = false;
+    for (const QObject* child : parent->children()) {
+        if (child == &widget) {
+            inFront = true;
+            continue;
+        }
+        const auto* sibling = qobject_cast<const QWidget*>(child);
+        if (inFront && sibling != nullptr && !sibling->isWindow() && !sibling->isHidden() &&
+            sibling->autoFillBackground()) {
+            uncovered -= sibling->geometry();
+        }
+    }
+    return uncovered.isEmpty();
+}
+
+bool Covered(const QWidget& widget) {
+    for (const QWidget* w = &widget; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
+        if (HiddenBySiblings(*w)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QAccessible::State WithCover(QAccessible::State state, const QWidget& widget) {
+    if (!state.invisible && Covered(widget)) {
+        state.invisible = true;
+    }
+    return state;
+}
+
+// Runs an action once the assistive technology's request has been answered,
+// and only if the control may still act then.
+template <typename Act>
+void ActLater(QWidget* control, Act act) {
+    QTimer::singleShot(0, control, [control, act] {
+        if (MayActNow(*control)) {
+            act();
+        }
+    });
+}
+
+// A design label: its text, or the name set on it; a button with a press
+// action when something listens to its clicks.
+class AccessibleLabel : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit AccessibleLabel(DesignLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QAccessible::Role role() const override {
+        return TakesClicks() ? QAccessible::Button : QAccessible::StaticText;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+            case QAccessible::Name:
+                return Spoken();
+            case QAccessible::Description:
+                return Label()->accessibleDescription();
+            default:
+                return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override {
+        return WithCover(QAccessibleWidget::state(), *Label());
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (TakesClicks()) {
+            names.prepend(pressAction());
+        }
+        return names;
+    }
+
+    void doAction(const QString& action) override {
+        if (action == pressAction() && TakesClicks()) {
+            DesignLabel* label = Label();
+            ActLater(label, [label] { emit label->clicked(); });
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+    // The text as a screen reader reads it: plain, never selected.
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        return Spoken().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(Spoken().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = offset;
+        *endOffset = offset;
+        return {};
+    }
+
+  private:
+    DesignLabel* Label() const { return static_cast<DesignLabel*>(widget()); }
+    QString Spoken() const {
+        const QString name = Label()->accessibleName();
+        return name.isEmpty() ? Label()->text() : name;
+    }
+    bool TakesClicks() const { return Label()->TakesClicks(); }
+};
+
+// A push button or an option button of a design, pressed through its action
+// under the same rule as a click.
+class AccessibleButton : public QAccessibleWidget {
+  public:
+    explicit AccessibleButton(QAbstractButton* button)
+        : QAccessibleWidget(button, qobject_cast<QRadioButton*>(button) != nullptr
+                                        ? QAccessible::RadioButton
+                                        : QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+            case QAccessible::Name: {
+                const QString name = Button()->accessibleName();
+                // A caption on two lines reads as one.
+                return name.isEmpty() ? Button()->text().replace(u'\n', u' ') : name;
+            }
+            case QAccessible::Description:
+                return Button()->accessibleDescription();
+            default:
+                return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = WithCover(QAccessibleWidget::state(), *Button());
+        state.pressed = Button()->isDown();
+        if (Button()->isCheckable()) {
+            state.checkable = true;
+            state.checked = Button()->isChecked();
+        }
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString& action) override {
+        QAbstractButton* button = Button();
+        if (action == pressAction()) {
+            ActLater(button, [button] { button->click(); });
+        } else if (action == setFocusAction()) {
+            if (MayActNow(*button)) {
+                QAccessibleWidget::doAction(action);
+            }
+        } else {
+            QAccessibleWidget::doAction(action);
+        }
+    }
+
+  private:
+    QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+// A panel: a group named by what is set on it, else by its caption where
+// the caption is drawn; a borderless panel's caption is never read.
+class AccessibleFrame : public QAccessibleWidget {
+  public:
+    explicit AccessibleFrame(DesignFrame* frame)
+        : QAccessibleWidget(frame, QAccessible::Grouping) {}
+
+    QString text(QAccessible::Text t) const override {
+        const DesignFrame* frame = static_cast<DesignFrame*>(widget());
+        switch (t) {
+            case QAccessible::Name:
+                if (!frame->accessibleName().isEmpty()) {
+                    return frame->accessibleName();
+                }
+                return frame->HasBorder() ? frame->title() : QString();
+            case QAccessible::Description:
+                return frame->accessibleDescription();
+            default:
+                return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override {
+        return WithCover(QAccessibleWidget::state(), *widget());
+    }
+};
+
+// A shape or a line: a graphic, named only by what is set on it.
+class AccessibleFigure : public QAccessibleWidget {
+  public:
+    explicit AccessibleFigure(QWidget* figure) : QAccessibleWidget(figure, QAccessible::Graphic) {}
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+            case QAccessible::Name:
+                return widget()->accessibleName();
+            case QAccessible::Description:
+                return widget()->accessibleDescription();
+            default:
+                return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override {
+        return WithCover(QAccessibleWidget::state(), *widget());
+    }
+};
+
+QAccessibleInterface* DesignControls(const QString&, QObject* object) {
+    if (object == nullptr || !object->isWidgetType()) {
+        return nullptr;
+    }
+    if (auto* label = qobject_cast<DesignLabel*>(object)) {
+        return new AccessibleLabel(label);
+    }
+    if (qobject_cast<DesignButton*>(object) != nullptr ||
+        qobject_cast<QRadioButton*>(object) != nullptr) {
+        return new AccessibleButton(static_cast<QAbstractButton*>(object));
+    }
+    if (auto* frame = qobject_cast<DesignFrame*>(object)) {
+        return new AccessibleFrame(frame);
+    }
+    if (qobject_cast<DesignShape*>(object) != nullptr ||
+        qobject_cast<DesignLine*>(object) != nullptr) {
+        return new AccessibleFigure(static_cast<QWidget*>(object));
+    }
+    if (auto* form = qobject_cast<Form*>(object)) {
+        return new QAccessibleWidget(form, QAccessible::Window);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibility() {
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        QAccessible::installFactory(&DesignControls);
+    }
+}
+
+bool MayActNow(const QWidget& control) {
+    if (!AcceptsInput(control)) {
+        return false;
+    }
+    // Qt keeps the window system's input away from windows behind a modal
+    // prompt; an action comes by another road, so it is held back here.
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal == nullptr || modal == control.window();
+}
+
+void SetLabelText(QLabel& label, const QString& text) {
+    const QString before = label.text();
+    if (before == text) {
+        return;
+    }
+    label.setText(text);
+    if (QAccessible::isActive() && label.accessibleName().isEmpty()) {
+        QAccessibleTextUpdateEvent event(&label, 0, before, text);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+}  // namespace forms
