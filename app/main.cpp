@@ -1,11 +1,16 @@
 #include <QApplication>
 
 #include "app/desktop_identity.h"
+#include "app/display_platform.h"
 #include "rules/game_state.h"
 #include "screens/form1.h"
 #include "screens/forms/forms_runtime.h"
 
 int main(int argc, char* argv[]) {
+    PreferX11Platform();
+    if (ReportUnreachableDisplay()) {
+        return 1;
+    }
     QApplication app(argc, argv);
     forms::PrepareApplication(app);
     ApplyDesktopIdentity();

@@ -236,10 +236,15 @@ class AccessibleFrame : public QAccessibleWidget {
     }
 };
 
-// A shape or a line: a graphic, named only by what is set on it.
+// A shape or a line: a graphic, named only by what is set on it; one with no
+// name is mere decoration, a filler that screen readers pass over.
 class AccessibleFigure : public QAccessibleWidget {
   public:
     explicit AccessibleFigure(QWidget* figure) : QAccessibleWidget(figure, QAccessible::Graphic) {}
+
+    QAccessible::Role role() const override {
+        return widget()->accessibleName().isEmpty() ? QAccessible::Client : QAccessible::Graphic;
+    }
 
     QString text(QAccessible::Text t) const override {
         switch (t) {

@@ -5,6 +5,7 @@
 
 #include "screens/forms/form_builder.h"
 #include "screens/forms/twips.h"
+#include "screens/forms/window_list_states.h"
 
 namespace forms {
 
@@ -42,6 +43,9 @@ void Form::Show() {
     if (!m_loaded) {
         m_loaded = true;
         Form_Load();
+    }
+    if (isHidden()) {
+        SkipTaskbarAndPager(*this);
     }
     show();
     m_shownOrder = NextShowing();

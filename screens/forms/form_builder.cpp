@@ -76,16 +76,18 @@ void SetBackground(QWidget& widget, QPalette::ColorRole role, const Colour& colo
     widget.setPalette(palette);
 }
 
+// Absolute: a right-to-left text (a Hebrew or Arabic name) keeps the
+// designed side instead of the mirrored one.
 Qt::Alignment DesignAlignment(Align align) {
     switch (align) {
         case Align::Centre:
-            return Qt::AlignHCenter | Qt::AlignTop;
+            return Qt::AlignHCenter | Qt::AlignTop | Qt::AlignAbsolute;
         case Align::Right:
-            return Qt::AlignRight | Qt::AlignTop;
+            return Qt::AlignRight | Qt::AlignTop | Qt::AlignAbsolute;
         case Align::Left:
             break;
     }
-    return Qt::AlignLeft | Qt::AlignTop;
+    return Qt::AlignLeft | Qt::AlignTop | Qt::AlignAbsolute;
 }
 
 QWidget* MakeFrame(QWidget* parent, const ControlDesign& design) {

@@ -1,8 +1,13 @@
 #include "screens/forms/forms_runtime.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFont>
+#include <QIcon>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QScreen>
@@ -20,11 +25,41 @@ namespace forms {
 
 namespace {
 constexpr int PromptPoints = 12;
+// The prompt keeps one width whatever its text, narrower than the game's
+// windows; its text wraps and its height follows.
+constexpr double PromptWidth = 7200;
 
 QSize PrimaryScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen == nullptr ? QSize() : screen->geometry().size();
 }
+// A plain input box: a title bar with a close button alone, text buttons
+// without the style's icons, one width with the text wrapped, centred over
+// the window it belongs to, the field taking the keyboard.
+void ShapeLikeAnInputBox(QInputDialog& dialog, const QWidget* parent) {
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        for (QAbstractButton* button : buttons->buttons()) {
+            button->setIcon(QIcon());
+        }
+    }
+    if (auto* label = dialog.findChild<QLabel*>()) {
+        label->setWordWrap(true);
+    }
+    // The dialog's own layout would size it to its text; it is sized here.
+    dialog.layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    const int width = ToPixels(PromptWidth);
+    dialog.setFixedSize(width, dialog.layout()->totalHeightForWidth(width));
+    if (parent != nullptr) {
+        const QPoint centre = parent->frameGeometry().center();
+        dialog.move(centre.x() - width / 2, centre.y() - dialog.height() / 2);
+    }
+    if (auto* field = dialog.findChild<QLineEdit*>()) {
+        field->setFocus();
+    }
+}
+
 }  // namespace
 
 void PrepareApplication(QApplication& app) {
@@ -65,6 +100,7 @@ std::u16string InputBox(const std::u16string& title, const std::u16string& text,
     // The buttons read the same whatever translation is installed.
     dialog.setOkButtonText(QStringLiteral(u"ОК"));
     dialog.setCancelButtonText(QStringLiteral(u"Отмена"));
+    ShapeLikeAnInputBox(dialog, parent);
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }

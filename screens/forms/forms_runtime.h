@@ -18,7 +18,8 @@ double ScreenWidth();
 double ScreenHeight();
 
 // The modal text prompt: title and text, an empty input field, OK and
-// Cancel. Returns the typed text after OK, the empty text otherwise.
+// Cancel, one width with the text wrapped, centred over parent when there
+// is one. Returns the typed text after OK, the empty text otherwise.
 std::u16string InputBox(const std::u16string& title, const std::u16string& text,
                         QWidget* parent = nullptr);
 

@@ -296,11 +296,17 @@ def play_inside(game_path):
         check(greeting.name == "Поздравляем, " and player.name == "Иван Петров",
               "admission reads %r %r" % (greeting.name, player.name))
         wait_for("the board to show", lambda: showing(board))
-        check(announced("object:text-changed:insert", "Поздравляем, ", "Приветствие"),
-              "the greeting's change was not announced")
+        wait_for("the greeting's change to be announced",
+                 lambda: announced("object:text-changed:insert", "Поздравляем, ", "Приветствие"))
         # The farewell keeps its own visibility but lies behind the board.
         check(not showing(farewell), "the farewell reads as shown behind the board")
         check(winnings.name == "0", "a round changed the winnings to %r" % winnings.name)
+        # The source credit lies behind the cells of rows 1 and 2 and reads as
+        # not shown until they are gone.
+        board_labels = find(board, pyatspi.ROLE_LABEL)
+        behind_cells = [a for a in board_labels if not showing(a)]
+        check(len(behind_cells) == 1, "board labels not shown with every cell on the board: %s"
+              % [describe(a) for a in behind_cells])
 
         # ---- The main game
         expected = 0
@@ -389,6 +395,8 @@ def play_inside(game_path):
                 check(showing(behind), "cell %d acted behind the page of question %d"
                       % (n + 1, n))
         check(expected == 1047600 - prize(1) - prize(5), "the game paid %d" % expected)
+        check(all(showing(a) for a in board_labels),
+              "a board label reads as hidden once the cells are gone")
 
         # ---- Leaving
         act(exit_control)

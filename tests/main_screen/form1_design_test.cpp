@@ -454,7 +454,7 @@ class Form1DesignTest : public QObject {
             if (!expected.text.isNull()) {
                 QCOMPARE(label->text(), expected.text);
             }
-            QCOMPARE(label->alignment(), expected.align | Qt::AlignTop);
+            QCOMPARE(label->alignment(), expected.align | Qt::AlignTop | Qt::AlignAbsolute);
             QVERIFY(label->wordWrap());
             QCOMPARE(label->textFormat(), Qt::PlainText);
             QCOMPARE(label->palette().color(QPalette::WindowText), expected.foreground);

@@ -1,12 +1,15 @@
 // The modal text prompt, driven through the real dialog: Russian buttons,
-// an empty field, the typed text after OK, the empty text otherwise; and a
-// whole round through it from the main window.
+// an empty field, the typed text after OK, the empty text otherwise; its
+// look as a plain input box over the main window; and a whole round through
+// it from the main window.
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QtTest>
 #include <functional>
 
@@ -39,6 +42,51 @@ void WhenPromptOpens(std::function<void(QInputDialog*)> answer) {
         }
     });
     poll->start(10);
+}
+
+// A desktop whose style puts icons on dialog buttons, as several do.
+class IconButtonsStyle : public QProxyStyle {
+  public:
+    IconButtonsStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+struct PromptLook {
+    QRect frame;
+    QRect geometry;
+    Qt::WindowFlags flags;
+    bool wraps = false;
+    bool textFits = false;
+    bool iconsOnButtons = true;
+    bool fieldFocused = false;
+};
+
+PromptLook LookOfOpenPrompt(const std::u16string& title, const std::u16string& text,
+                            QWidget* parent) {
+    PromptLook look;
+    WhenPromptOpens([&look](QInputDialog* dialog) {
+        look.frame = dialog->frameGeometry();
+        look.geometry = dialog->geometry();
+        look.flags = dialog->windowFlags();
+        const auto* label = dialog->findChild<QLabel*>();
+        look.wraps = label->wordWrap();
+        look.textFits = label->height() >= label->heightForWidth(label->width());
+        look.iconsOnButtons = false;
+        for (const QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons()) {
+            look.iconsOnButtons = look.iconsOnButtons || !button->icon().isNull();
+        }
+        // The field holds the dialog's focus: it has the keyboard once the box has.
+        look.fieldFocused = dialog->focusWidget() == dialog->findChild<QLineEdit*>();
+        dialog->reject();
+    });
+    forms::InputBox(title, text, parent);
+    return look;
 }
 
 }  // namespace
@@ -95,6 +143,45 @@ class InputBoxTest : public QObject {
         });
         const rules::Text reply = forms::InputBox(u"4", u"Сколько секунд в минуте?");
         QCOMPARE(QString::fromStdU16String(reply), expected);
+    }
+
+    // A short and a long question: one width, narrower than the main window,
+    // the long text wrapped and shown whole, the box centred over the main
+    // window, a close button alone in its title bar, no icons on its
+    // buttons even where the style would add them, the field focused.
+    void looksLikeAPlainInputBox() {
+        QApplication::setStyle(new IconButtonsStyle);
+        rules::Module1 state;
+        screens::Form1 form1(state,
+                             [](const rules::Text&, const rules::Text&) { return rules::Text(); });
+        form1.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form1));
+
+        const PromptLook shortOne =
+            LookOfOpenPrompt(u"4", std::u16string(rules::QualifyingTable[3].PromptText), &form1);
+        const PromptLook longOne =
+            LookOfOpenPrompt(u"15", std::u16string(rules::QualifyingTable[14].PromptText), &form1);
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+        QCOMPARE(longOne.frame.width(), shortOne.frame.width());
+        QVERIFY(longOne.frame.width() <= form1.frameGeometry().width());
+        QVERIFY(longOne.geometry.height() > shortOne.geometry.height());
+        for (const PromptLook& look : {shortOne, longOne}) {
+            QVERIFY(look.wraps);
+            QVERIFY(look.textFits);
+            // Centred up to the window frame, whose size is known only once shown.
+            const QPoint offset = look.frame.center() - form1.frameGeometry().center();
+            const QSize frame = look.frame.size() - look.geometry.size();
+            QVERIFY2(qAbs(offset.x()) <= frame.width() && qAbs(offset.y()) <= frame.height(),
+                     qPrintable(u"off centre by %1, %2"_s.arg(offset.x()).arg(offset.y())));
+            QCOMPARE(look.flags & Qt::WindowType_Mask, Qt::Dialog);
+            QVERIFY(look.flags.testFlag(Qt::WindowCloseButtonHint));
+            QVERIFY(!look.flags.testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(!look.flags.testFlag(Qt::WindowMaximizeButtonHint));
+            QVERIFY(!look.flags.testFlag(Qt::WindowContextHelpButtonHint));
+            QVERIFY(!look.iconsOnButtons);
+            QVERIFY(look.fieldFocused);
+        }
     }
 
     // A whole round from the start button through the real prompt: the

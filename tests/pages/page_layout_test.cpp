@@ -235,7 +235,8 @@ void PageLayoutTest::conformance() {
                                            expected::LabelWidth, q.labelHeight));
         QCOMPARE(label->text(), Text(bank.QuestionText));
         CheckFont(label->font(), 14.25, false, false);
-        QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignHCenter | Qt::AlignAbsolute);
         QVERIFY(label->wordWrap());
         QVERIFY(!label->autoFillBackground());
         QVERIFY2(NothingCovers(*label, picture), "the question text is painted over");
@@ -271,7 +272,8 @@ void PageLayoutTest::conformance() {
         QCOMPARE(confirm->text(), QStringLiteral("Подтвердите ответ:"));
         CheckFont(confirm->font(), 12.75, true, true);
         QCOMPARE(confirm->palette().color(QPalette::WindowText), QColor(0x800000));
-        QCOMPARE(confirm->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(confirm->alignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignRight | Qt::AlignAbsolute);
         QVERIFY(!confirm->autoFillBackground());
         QVERIFY(HasPixel(Picture(*confirm), confirm->rect(), 0x800000));
 
@@ -298,7 +300,7 @@ void PageLayoutTest::extraDrawing() {
     QCOMPARE(raised->geometry(), PxRect(4780, 310, 375, 375));
     QCOMPARE(raised->text(), QStringLiteral("2"));
     CheckFont(raised->font(), 11.25, true, false);
-    QCOMPARE(raised->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(raised->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter | Qt::AlignAbsolute);
     QVERIFY(!raised->autoFillBackground());
     // It lies in front of the question's text.
     const QObjectList& siblings = raised->parentWidget()->children();

@@ -1,0 +1,82 @@
+#include "screens/forms/window_list_states.h"
+
+#include <xcb/xcb.h>
+
+#include <QtGui/qguiapplication_platform.h>
+#include <QGuiApplication>
+#include <QWidget>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+namespace {
+
+struct StateAtoms {
+    xcb_atom_t state = XCB_ATOM_NONE;
+    xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
+    xcb_atom_t skipPager = XCB_ATOM_NONE;
+};
+
+// The three atoms in one round trip; the application has one connection.
+StateAtoms InternAtoms(xcb_connection_t* connection) {
+    constexpr std::array<std::string_view, 3> names{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
+                                                    "_NET_WM_STATE_SKIP_PAGER"};
+    std::array<xcb_intern_atom_cookie_t, 3> cookies{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        cookies[i] =
+            xcb_intern_atom(connection, 0, static_cast<uint16_t>(names[i].size()), names[i].data());
+    }
+    std::array<xcb_atom_t, 3> atoms{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+        atoms[i] = reply == nullptr ? xcb_atom_t{XCB_ATOM_NONE} : reply->atom;
+        std::free(reply);
+    }
+    return {atoms[0], atoms[1], atoms[2]};
+}
+
+}  // namespace
+
+void SkipTaskbarAndPager(QWidget& window) {
+    // Other platforms may offer an X11 connection too (offscreen does),
+    // but only xcb's windows are X11 windows.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.isWindow()) {
+        return;
+    }
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 == nullptr ? nullptr : x11->connection();
+    if (connection == nullptr) {
+        return;
+    }
+    static const StateAtoms atoms = InternAtoms(connection);
+    if (atoms.state == XCB_ATOM_NONE) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+
+    // Qt merges its own states into what the unmapped window already
+    // carries when it maps it, so ours are kept; keep any already there too.
+    std::vector<xcb_atom_t> states;
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, id, atoms.state, XCB_ATOM_ATOM, 0, 1024);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+        if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+            const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            states.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+    }
+    for (const xcb_atom_t wanted : {atoms.skipTaskbar, atoms.skipPager}) {
+        if (std::find(states.begin(), states.end(), wanted) == states.end()) {
+            states.push_back(wanted);
+        }
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atoms.state, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(states.size()), states.data());
+}
+
+}  // namespace forms

@@ -1,0 +1,14 @@
+#pragma once
+
+class QWidget;
+
+namespace forms {
+
+// Asks the window manager to keep a top-level window out of the taskbar
+// and the pager (window lists): _NET_WM_STATE_SKIP_TASKBAR and
+// _NET_WM_STATE_SKIP_PAGER. Call it before every showing, while the window
+// is unmapped: a window manager drops the states of a withdrawn window.
+// Only on X11; elsewhere it does nothing.
+void SkipTaskbarAndPager(QWidget& window);
+
+}  // namespace forms

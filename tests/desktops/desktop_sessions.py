@@ -1,0 +1,364 @@
+#!/usr/bin/python3
+"""The built game in the sessions players start it from.
+
+  no-display  Without a display, or with one that cannot be reached, the game
+              writes one line and exits with status 1; a platform the user
+              names in QT_QPA_PLATFORM is left to Qt.
+  openbox     Under the openbox window manager on an Xvfb: the main window
+              at its designed place and a page, each time it is shown, carry
+              the skip-taskbar and skip-pager states; the prompts are ordinary
+              dialogs of one width, centred over the main window, that cannot
+              be maximised or resized and ask for no minimise button.
+  wayland     In a Wayland session (weston, headless) with an Xvfb as the X
+              server: the game's windows appear on the X server, placed as
+              designed. Skips, saying so, when weston cannot start.
+
+Usage: desktop_sessions.py no-display|openbox|wayland PATH-TO-QUORVANE
+Exit status 0 passed, 1 failed, 77 skipped.
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+TWIPS_PER_PIXEL = 15
+SCREEN = (1024, 768)
+MAIN_PLACE = (140, 48, 745, 528)   # Form1 on a 1024x768 screen
+START_BUTTON = (1080 + 3135 // 2, 4560 + 840 + 1455 // 2)
+CELL_1 = (4800 + 300, 360 + 300)
+CELL_2 = (5400 + 300, 360 + 300)
+FORM2_TOP_OK = (5930 + 855 // 2, 1920 + 345 // 2)
+# Rows answered right (digits xdotool types reliably), enough for admission;
+# every other row is cancelled.
+RIGHT_REPLIES = {2: "0", 3: "99", 4: "60", 8: "1", 12: "125"}
+MWM_FUNC_MINIMIZE = 0x8
+MWM_FUNC_MAXIMIZE = 0x10
+
+
+class Failure(Exception):
+    pass
+
+
+class Skip(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def px(twips):
+    return round(twips / TWIPS_PER_PIXEL)
+
+
+def wait_for(what, probe, timeout=20.0, interval=0.1):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+def clean_env(**extra):
+    """The environment without any display or platform, plus extra."""
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
+    env.update(extra)
+    return env
+
+
+class Session:
+    """An Xvfb of its own and the processes started in it."""
+
+    def __init__(self, scratch):
+        self.scratch = scratch
+        self.processes = []
+        read, write = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % SCREEN,
+             "-nolisten", "tcp"],
+            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(xvfb)
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            number = pipe.readline().strip()
+        check(number, "Xvfb did not start")
+        self.env = clean_env(DISPLAY=":" + number)
+
+    def start(self, args, env=None, **kwargs):
+        process = subprocess.Popen(args, env=env or self.env, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.kill()
+            process.wait()
+
+    def run(self, *args):
+        return subprocess.run(args, env=self.env, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, text=True, timeout=30)
+
+    def xdotool(self, *args):
+        result = self.run("xdotool", *args)
+        check(result.returncode == 0, "xdotool %s failed: %s" % (" ".join(args), result.stderr))
+        return result.stdout
+
+    def window(self, title):
+        out = self.run("xdotool", "search", "--onlyvisible", "--name",
+                       "^" + re.escape(title) + "$").stdout.split()
+        return out[0] if out else None
+
+    def prop(self, window, name):
+        """The value text of a window property, or "" when it is not set."""
+        out = self.run("xprop", "-id", window, name).stdout
+        found = re.match(r"[^=]*= (.*)", out.strip(), re.S)
+        return found.group(1) if found else ""
+
+    def atoms(self, window, name):
+        return {a.strip() for a in self.prop(window, name).split(",") if a.strip()}
+
+    def geometry(self, window):
+        """Client area: x, y, width, height on the screen."""
+        out = self.run("xwininfo", "-id", window).stdout
+        values = [int(re.search(key + r":\s+(-?\d+)", out).group(1)) for key in
+                  ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+        return tuple(values)
+
+    def frame(self, window):
+        """The window with its frame: x, y, width, height."""
+        x, y, w, h = self.geometry(window)
+        extents = [int(v) for v in self.prop(window, "_NET_FRAME_EXTENTS").split(",")
+                   if v.strip()] or [0, 0, 0, 0]
+        left, right, top, bottom = extents
+        return x - left, y - top, w + left + right, h + top + bottom
+
+    def click(self, window, place):
+        x, y, _, _ = self.geometry(window)
+        self.xdotool("mousemove", "--sync", str(x + px(place[0])), str(y + px(place[1])))
+        self.xdotool("click", "1")
+
+    def screenshot(self, name):
+        path = os.path.join(self.scratch, name)
+        self.run("import", "-window", "root", path)
+        return path
+
+
+def run_game(game, env):
+    result = subprocess.run([game], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            text=True, timeout=30)
+    return result.returncode, result.stdout, result.stderr
+
+
+def unused_display():
+    for number in range(990, 1100):
+        if not os.path.exists("/tmp/.X11-unix/X%d" % number) and \
+                not os.path.exists("/tmp/.X%d-lock" % number):
+            return ":%d" % number
+    raise Failure("no unused display number")
+
+
+def no_display(game, scratch):
+    cases = [
+        ("no DISPLAY", clean_env(), "no graphical display"),
+        ("no DISPLAY, a WAYLAND_DISPLAY without XWayland",
+         clean_env(WAYLAND_DISPLAY="wayland-quorvane-none", XDG_SESSION_TYPE="wayland"),
+         "no graphical display"),
+        ("an unreachable DISPLAY", clean_env(DISPLAY=unused_display()),
+         "cannot open the display"),
+    ]
+    for name, env, words in cases:
+        status, out, err = run_game(game, env)
+        lines = err.splitlines()
+        check(status == 1, "%s: status %d, stderr:\n%s" % (name, status, err))
+        check(len(lines) == 1 and words in lines[0] and "DISPLAY" in lines[0],
+              "%s: not one clear line on stderr:\n%s" % (name, err))
+        check(out == "", "%s: output on stdout: %s" % (name, out))
+        print("%s: status 1, %s" % (name, lines[0]))
+
+    # A platform the user names is theirs: offscreen needs no display.
+    game_process = subprocess.Popen([game], env=clean_env(QT_QPA_PLATFORM="offscreen"),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    try:
+        time.sleep(2)
+        if game_process.poll() is not None:
+            raise Failure("QT_QPA_PLATFORM=offscreen without a display ended: " +
+                          game_process.communicate()[1])
+    finally:
+        game_process.kill()
+        game_process.wait()
+    print("QT_QPA_PLATFORM=offscreen without a display: the game runs")
+
+
+def check_skips(session, window, name):
+    # The window manager has taken the window in once it lists its actions.
+    wait_for(name + " managed by openbox",
+             lambda: session.prop(window, "_NET_WM_ALLOWED_ACTIONS"), 10)
+    states = session.atoms(window, "_NET_WM_STATE")
+    check({"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"} <= states,
+          "%s lacks the skip states: %s" % (name, sorted(states)))
+    print("%s: %s" % (name, ", ".join(sorted(states))))
+
+
+def check_prompt(session, prompt, title, main_frame):
+    wait_for("the prompt %s managed" % title,
+             lambda: session.prop(prompt, "_NET_WM_ALLOWED_ACTIONS"), 10)
+    actions = session.atoms(prompt, "_NET_WM_ALLOWED_ACTIONS")
+    for action in ("MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"):
+        check("_NET_WM_ACTION_" + action not in actions,
+              "the prompt %s allows %s: %s" % (title, action, sorted(actions)))
+    check("_NET_WM_ACTION_CLOSE" in actions, "the prompt %s cannot be closed" % title)
+    hints = [int(v, 16) for v in session.prop(prompt, "_MOTIF_WM_HINTS").split(",")]
+    check(len(hints) >= 3 and hints[0] & 1 and not hints[1] & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE),
+          "the prompt %s asks for minimise or maximise: %s" % (title, hints))
+    states = session.atoms(prompt, "_NET_WM_STATE")
+    check("_NET_WM_STATE_SKIP_TASKBAR" not in states,
+          "the prompt %s is kept off the taskbar" % title)
+    x, y, w, h = session.frame(prompt)
+    mx, my, mw, mh = main_frame
+    left, right, top, bottom = [int(v) for v in
+                                session.prop(prompt, "_NET_FRAME_EXTENTS").split(",")]
+    dx = (x + w / 2) - (mx + mw / 2)
+    dy = (y + h / 2) - (my + mh / 2)
+    check(abs(dx) <= left + right and abs(dy) <= top + bottom,
+          "the prompt %s is off the main window's centre by %+d, %+d" % (title, dx, dy))
+    return session.geometry(prompt)[2]
+
+
+def sit_round(session, main_window, main_frame):
+    session.click(main_window, START_BUTTON)
+    widths = {}
+    for row in range(0, 21):
+        title = "Познакомимся?" if row == 0 else str(row)
+        prompt = wait_for("the prompt " + title, lambda: session.window(title))
+        widths[title] = check_prompt(session, prompt, title, main_frame)
+        session.xdotool("windowfocus", "--sync", prompt)
+        reply = "Test" if row == 0 else RIGHT_REPLIES.get(row)
+        if reply is None:
+            session.xdotool("key", "Escape")
+        else:
+            session.xdotool("type", "--delay", "40", reply)
+            session.xdotool("key", "Return")
+        wait_for("the prompt %s to close" % title, lambda: not session.window(title), 10)
+    check(len(set(widths.values())) == 1, "the prompts' widths differ: %s" % widths)
+    width = next(iter(widths.values()))
+    check(width <= MAIN_PLACE[2], "the prompts are %d px wide, wider than the main window" % width)
+    print("21 prompts, each %d px wide, centred over the main window, no maximise or resize, "
+          "no minimise asked" % width)
+
+
+def openbox(game, scratch):
+    session = Session(scratch)
+    try:
+        log_path = os.path.join(scratch, "openbox.log")
+        wm = session.start(["openbox"], stdout=subprocess.DEVNULL, stderr=open(log_path, "w"))
+        wait_for("openbox", lambda: wm.poll() is not None or
+                 session.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout.count("#"), 10)
+        if wm.poll() is not None:
+            with open(log_path) as text:
+                raise Failure("openbox did not start: " + text.read().strip())
+        session.start([game], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        main_window = wait_for("the main window", lambda: session.window("Quorvane"))
+        check_skips(session, main_window, "Form1")
+        geometry = session.geometry(main_window)
+        check(geometry == MAIN_PLACE, "Form1 at %s, not at %s" % (geometry, MAIN_PLACE))
+        main_frame = session.frame(main_window)
+
+        sit_round(session, main_window, main_frame)
+        # The board shows once admitted; cell 1 opens Form2, its OK hides it,
+        # and cell 2 shows it again.
+        time.sleep(0.5)
+        session.click(main_window, CELL_1)
+        page = wait_for("Form2", lambda: session.window("Form2"))
+        check_skips(session, page, "Form2 shown first")
+        time.sleep(0.3)
+        session.click(page, FORM2_TOP_OK)
+        wait_for("Form2 to hide", lambda: not session.window("Form2"), 10)
+        time.sleep(0.5)
+        session.click(main_window, CELL_2)
+        page = wait_for("Form2 again", lambda: session.window("Form2"))
+        check_skips(session, page, "Form2 shown again")
+    finally:
+        session.close()
+
+
+def wayland(game, scratch):
+    if shutil.which("weston") is None:
+        raise Skip("weston is not installed (./setup test installs it)")
+    runtime = os.path.join(scratch, "runtime")
+    os.mkdir(runtime, 0o700)
+    socket = "quorvane-%d" % os.getpid()
+    session = Session(scratch)
+    try:
+        log = open(os.path.join(scratch, "weston.log"), "w")
+        compositor = session.start(
+            ["weston", "--backend=headless-backend.so", "--socket=" + socket, "--idle-time=0"],
+            env=dict(session.env, XDG_RUNTIME_DIR=runtime), stdout=log, stderr=log)
+        try:
+            wait_for("weston's socket", lambda: compositor.poll() is not None or
+                     os.path.exists(os.path.join(runtime, socket)), 15)
+        except Failure:
+            pass
+        if compositor.poll() is not None or not os.path.exists(os.path.join(runtime, socket)):
+            with open(os.path.join(scratch, "weston.log")) as text:
+                tail = text.read().strip().splitlines()[-3:]
+            raise Skip("weston cannot start here: " + " / ".join(tail))
+        env = dict(session.env, WAYLAND_DISPLAY=socket, XDG_SESSION_TYPE="wayland",
+                   XDG_RUNTIME_DIR=runtime)
+
+        # The user's own choice of Wayland is kept: the game then runs on the
+        # compositor and shows nothing on the X server.
+        on_wayland = session.start([game], env=dict(env, QT_QPA_PLATFORM="wayland"),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        time.sleep(3)
+        if on_wayland.poll() is not None:
+            raise Failure("with QT_QPA_PLATFORM=wayland the game ended: " +
+                          on_wayland.communicate()[1])
+        check(session.window("Quorvane") is None,
+              "with QT_QPA_PLATFORM=wayland the main window is on the X server")
+        on_wayland.kill()
+        print("QT_QPA_PLATFORM=wayland: the game runs on weston, nothing on the X server")
+
+        session.start([game], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        main_window = wait_for("the main window on the X server",
+                               lambda: session.window("Quorvane"))
+        geometry = wait_for("Form1 at its place", lambda: session.geometry(main_window)
+                            if session.geometry(main_window) == MAIN_PLACE else None, 10)
+        session.screenshot("wayland-session.png")
+        session.click(main_window, START_BUTTON)
+        wait_for("the prompt on the X server", lambda: session.window("Познакомимся?"))
+        print("Wayland session: Form1 on the X server at %s, the prompt too" % (geometry,))
+    finally:
+        session.close()
+
+
+def main():
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
+    if len(sys.argv) != 3 or sys.argv[1] not in ("no-display", "openbox", "wayland"):
+        sys.exit(__doc__)
+    check_name, game = sys.argv[1], sys.argv[2]
+    with tempfile.TemporaryDirectory(prefix="quorvane-desktop-") as scratch:
+        try:
+            {"no-display": no_display, "openbox": openbox, "wayland": wayland}[check_name](
+                game, scratch)
+        except Skip as skip:
+            print("SKIP:", skip)
+            sys.exit(SKIP)
+        except Failure as failure:
+            print("FAIL:", failure)
+            sys.exit(1)
+    print("PASS:", check_name)
+
+
+if __name__ == "__main__":
+    main()
