@@ -35,12 +35,10 @@ clone() {
 }
 
 # build CLONE BUILD_FOLDER: builds the clone's package as the README says.
-# At the lowest priority, so that the tests running beside it, some of which
-# wait for windows to appear, keep the processor they need.
 build() {
     local clone=$1 build=$2
-    nice -n 19 cmake -S "$clone" -B "$clone/$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >"$clone.log" 2>&1 &&
-        nice -n 19 cmake --build "$clone/$build" --parallel "$(nproc)" --target package >>"$clone.log" 2>&1 || {
+    cmake -S "$clone" -B "$clone/$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >"$clone.log" 2>&1 &&
+        cmake --build "$clone/$build" --parallel "$(nproc)" --target package >>"$clone.log" 2>&1 || {
         cat "$clone.log"
         echo "FAIL: the package did not build in $clone"
         exit 1
