@@ -22,22 +22,40 @@ void PreferX11Platform() {
     }
 }
 
-bool ReportUnreachableDisplay() {
+DisplayCheck::DisplayCheck() {
     if (!UsesX11Platform()) {
-        return false;
+        return;
     }
     const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        // A Wayland session without XWayland.
+        std::fprintf(stderr,
+                     "quorvane: no X display in this Wayland session (DISPLAY is not set); "
+                     "install XWayland, or set QT_QPA_PLATFORM=wayland\n");
+        m_unreachable = true;
+        return;
+    }
     if (display.isEmpty()) {
         std::fprintf(stderr, "quorvane: no graphical display (DISPLAY is not set); %s\n", Advice);
-        return true;
+        m_unreachable = true;
+        return;
     }
-    // One connection, closed at once: the same check Qt makes, without its abort.
-    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
-    const bool unreachable = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);
-    if (unreachable) {
+    m_connection = xcb_connect(display.constData(), nullptr);
+    if (xcb_connection_has_error(m_connection) != 0) {
         std::fprintf(stderr, "quorvane: cannot open the display \"%s\"; %s\n", display.constData(),
                      Advice);
+        m_unreachable = true;
+        Close();
     }
-    return unreachable;
+}
+
+DisplayCheck::~DisplayCheck() {
+    Close();
+}
+
+void DisplayCheck::Close() {
+    if (m_connection != nullptr) {
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+    }
 }

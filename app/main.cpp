@@ -8,10 +8,12 @@
 
 int main(int argc, char* argv[]) {
     PreferX11Platform();
-    if (ReportUnreachableDisplay()) {
+    DisplayCheck display;
+    if (display.Unreachable()) {
         return 1;
     }
     QApplication app(argc, argv);
+    display.Close();
     forms::PrepareApplication(app);
     ApplyDesktopIdentity();
     rules::Module1 state;

@@ -57,7 +57,8 @@ constexpr std::int32_t PrizeLadder(int question) {
     throw std::out_of_range("no main-game question with this number");
 }
 
-// The page window (2 to 15) and the slot that hold question n (1 to 42).
+// The page window (2 to 15) and the slot that hold question n (1 to 42),
+// and the question that a page shows in a slot.
 constexpr int PageOfQuestion(int question) {
     return (question + 2) / 3 + 1;
 }
@@ -70,6 +71,9 @@ constexpr Slot SlotOfQuestion(int question) {
         default:
             return Slot::Bottom;
     }
+}
+constexpr int QuestionOf(int page, Slot slot) {
+    return QuestionsPerPage * (page - FirstPage) + static_cast<int>(slot) + 1;
 }
 
 }  // namespace rules

@@ -1,7 +1,6 @@
 #include "screens/form1.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QPushButton>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "screens/forms/accessibility.h"
 #include "screens/forms/design_label.h"
 #include "screens/forms/form_builder.h"
+#include "screens/forms/forms_runtime.h"
 #include "screens/place_window.h"
 
 namespace screens {
@@ -18,7 +18,7 @@ Form1::Form1(rules::Module1& state, rules::Prompt prompt)
     : forms::Form(Form1Design()),
       m_state(state),
       m_prompt(std::move(prompt)),
-      m_pages(state, LabelNamed("Lbl1")) {
+      m_pages(*this, state, LabelNamed("Lbl1")) {
     connect(ControlAs<QPushButton>("Command1"), &QPushButton::clicked, this,
             [this] { Command1_Click(); });
     for (int cell = 1; cell <= rules::MainGameQuestions; ++cell) {
@@ -65,15 +65,19 @@ void Form1::Cell_Click(int cell) {
     Control("Label" + std::to_string(cell))->hide();
 }
 
+// The exit control closes the main window, which ends the program.
 void Form1::Label49_Click() {
     close();
-    m_pages.UnloadAll();
-    QCoreApplication::exit(0);
 }
 
+// However the main window closes, by its exit control or by the window
+// system, it goes first, then every page that was shown, Form2 first, and
+// then the program ends.
 void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
-    QCoreApplication::exit(0);
+    hide();
+    m_pages.UnloadAll();
+    forms::End();
 }
 
 }  // namespace screens

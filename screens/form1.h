@@ -21,7 +21,8 @@ class Form1 : public forms::Form {
 
   protected:
     void Form_Load() override;
-    // However the main window closes, the program ends with it.
+    // However the main window closes, the pages close after it and the
+    // program ends.
     void closeEvent(QCloseEvent* event) override;
 
   private:

@@ -11,8 +11,12 @@ namespace screens {
 
 namespace {
 
-const std::u16string Credits =
-    std::u16string(u"Компьютерная версия: команда Quorvane, выпуск ") + ProgramVersion;
+// Who made this computer version, and where the questions come from.
+std::u16string Label48Text() {
+    return std::u16string(u"Компьютерная версия: команда Quorvane, выпуск ") + ProgramVersion;
+}
+constexpr std::u16string_view Label52Text =
+    u"Вопросы подобраны в духе школьных математических олимпиад и викторин.";
 
 // The board's cells lie in rows of touching 600 x 600 squares.
 struct CellRow {
@@ -33,42 +37,22 @@ constexpr std::array<CellRow, 6> CellRows{{
 constexpr double CellsLeft = 4800;
 constexpr double CellSize = 600;
 
-// Names and numbers of the cells, "Label1" / "1" to "Label42" / "42", and
-// what a screen reader adds to a cell's number: its question and prize.
-struct CellTexts {
-    std::array<std::string, rules::MainGameQuestions> names;
-    std::array<std::u16string, rules::MainGameQuestions> numbers;
-    std::array<std::u16string, rules::MainGameQuestions> descriptions;
-};
-
-const CellTexts& Cells() {
-    static const CellTexts texts = [] {
-        CellTexts made;
-        for (int n = 1; n <= rules::MainGameQuestions; ++n) {
-            made.names[n - 1] = "Label" + std::to_string(n);
-            made.numbers[n - 1] = rules::DecimalText(n);
-            made.descriptions[n - 1] = u"Вопрос " + rules::DecimalText(n) + u", приз " +
-                                       rules::DecimalText(rules::PrizeLadder(n)) + u" руб.";
-        }
-        return made;
-    }();
-    return texts;
-}
-
+// Cell n is the label "Label<n>" showing its number; a screen reader adds
+// its question and prize.
 void AddCells(std::vector<forms::ControlDesign>& controls) {
-    const CellTexts& texts = Cells();
     for (const CellRow& row : CellRows) {
         for (int n = row.firstCell; n <= row.lastCell; ++n) {
             forms::ControlDesign cell = forms::Placed(
-                forms::ControlKind::Label, texts.names[n - 1], "Frame1",
+                forms::ControlKind::Label, "Label" + std::to_string(n), "Frame1",
                 CellsLeft + CellSize * (n - row.firstCell), row.top, CellSize, CellSize);
-            cell.text = texts.numbers[n - 1];
+            cell.text = rules::DecimalText(n);
             cell.font = {20.25, true, false, false};
             cell.foreground = forms::HighlightedText;
             cell.background = forms::Rgb(0xC00000);
             cell.align = forms::Align::Centre;
             cell.border = true;
-            cell.accessibleDescription = texts.descriptions[n - 1];
+            cell.accessibleDescription = u"Вопрос " + rules::DecimalText(n) + u", приз " +
+                                         rules::DecimalText(rules::PrizeLadder(n)) + u" руб.";
             controls.push_back(cell);
         }
     }
@@ -129,7 +113,7 @@ forms::WindowDesign MakeForm1Design() {
     c.push_back(TransparentLabel("Label50", "Frame1", 120, 310, 4575, 495, u"Quorvane",
                                  {14.25, true, true, true}, forms::Rgb(0xFFFFFF),
                                  forms::Align::Centre));
-    c.push_back(TransparentLabel("Label48", "Frame1", 9000, 3240, 2055, 1215, Label48Text,
+    c.push_back(TransparentLabel("Label48", "Frame1", 9000, 3240, 2055, 1215, Label48Text(),
                                  {9.75, false, true, false}, forms::HighlightedText,
                                  forms::Align::Centre));
     c.push_back(TransparentLabel("Label43", "Frame1", 720, 1080, 2895, 495, u"100 - 1 000 руб.",
@@ -193,10 +177,6 @@ forms::WindowDesign MakeForm1Design() {
 }
 
 }  // namespace
-
-const std::u16string_view Label48Text = Credits;
-const std::u16string_view Label52Text =
-    u"Вопросы подобраны в духе школьных математических олимпиад и викторин.";
 
 const forms::WindowDesign& Form1Design() {
     static const forms::WindowDesign design = MakeForm1Design();

@@ -8,9 +8,4 @@ namespace screens {
 // cells and the farewell.
 const forms::WindowDesign& Form1Design();
 
-// The credits of this computer version and the note on where the questions
-// come from, shown on the board.
-extern const std::u16string_view Label48Text;
-extern const std::u16string_view Label52Text;
-
 }  // namespace screens

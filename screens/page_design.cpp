@@ -292,52 +292,35 @@ const std::array<SlotNames, 3>& PageSlotNames(int page) {
     return RowOf(page).names;
 }
 
-PageDesign BuildPageDesign(int page) {
+forms::WindowDesign BuildPageDesign(int page) {
     const PageRow& row = RowOf(page);
-    PageDesign design;
-    auto own = [&design](std::u16string text) -> std::u16string_view {
-        return design.ownTexts.emplace_back(std::move(text));
-    };
-
-    forms::WindowDesign& window = design.window;
+    forms::WindowDesign window;
     window.name = row.name;
-    window.caption = own(Utf16(row.name));
-    const int first = rules::QuestionsPerPage * (page - rules::FirstPage) + 1;
-    window.accessibleName =
-        own(u"Вопросы " + rules::DecimalText(first) + u", " + rules::DecimalText(first + 1) +
-            u" и " + rules::DecimalText(first + 2));
+    window.caption = Utf16(row.name);
+    const int first = rules::QuestionOf(page, rules::Slot::Top);
+    window.accessibleName = u"Вопросы " + rules::DecimalText(first) + u", " +
+                            rules::DecimalText(first + 1) + u" и " + rules::DecimalText(first + 2);
     window.width = row.width;
     window.height = PageHeight;
     window.background = PageBackground;
 
-    // The frames do not overlap, so their order is free: they are laid down
-    // in the order the tab order visits them, which makes the first control
-    // of the tab order also the first one to take the focus.
-    std::array<int, 3> slotOrder{0, 1, 2};
-    auto tabPlace = [&row](int slot) {
-        const std::string_view frame = row.names[static_cast<std::size_t>(slot)].frame;
-        return std::find(row.tabOrder.begin(), row.tabOrder.end(), frame) - row.tabOrder.begin();
-    };
-    std::stable_sort(slotOrder.begin(), slotOrder.end(),
-                     [&tabPlace](int a, int b) { return tabPlace(a) < tabPlace(b); });
-
     std::vector<forms::ControlDesign> underFrames;  // confirm labels and OK buttons
-    for (const int slot : slotOrder) {
+    for (int slot = 0; slot < rules::QuestionsPerPage; ++slot) {
         const SlotLayout& layout = row.questions[static_cast<std::size_t>(slot)];
-        const SlotNames& names = (row.names)[static_cast<std::size_t>(slot)];
-        const int question = rules::QuestionsPerPage * (page - rules::FirstPage) + slot + 1;
+        const SlotNames& names = row.names[static_cast<std::size_t>(slot)];
+        const int question = rules::QuestionOf(page, static_cast<rules::Slot>(slot));
         const rules::BankQuestion& bank = rules::QuestionBank[static_cast<std::size_t>(question)];
         const bool top = slot == 0;
         const bool bottom = slot == 2;
 
         forms::ControlDesign frame =
             forms::Placed(forms::ControlKind::Frame, names.frame, {}, FrameLeft, layout.frameTop,
-                          FrameWidth, layout.frameHeight, own(FrameCaption(question)), FrameFont);
+                          FrameWidth, layout.frameHeight, FrameCaption(question), FrameFont);
         frame.foreground = FrameCaptionColour;
         frame.background = PageBackground;
         frame.border = true;
         const std::u16string_view spoken = SpokenText(question);
-        frame.accessibleName = own(u"Вопрос " + rules::DecimalText(question));
+        frame.accessibleName = u"Вопрос " + rules::DecimalText(question);
         frame.accessibleDescription = spoken.empty() ? bank.QuestionText : spoken;
         window.controls.push_back(frame);
 
@@ -353,15 +336,14 @@ PageDesign BuildPageDesign(int page) {
         const double height = bottom ? row.bottomOptionHeight : OptionHeight;
         const bool twoLines = height > OptionHeight;
         for (std::size_t p = 0; p < 4; ++p) {
-            const std::u16string_view caption =
-                twoLines
-                    ? own(TwoLineCaption(bank.OptionCaptions[p], forms::DesignFont(OptionFont)))
-                    : bank.OptionCaptions[p];
+            const std::u16string caption =
+                twoLines ? TwoLineCaption(bank.OptionCaptions[p], forms::DesignFont(OptionFont))
+                         : std::u16string(bank.OptionCaptions[p]);
             const double nextLeft = p + 1 < 4 ? lefts[p + 1] : FrameWidth;
-            forms::ControlDesign option = forms::Placed(
-                forms::ControlKind::OptionButton, names.options[p], names.frame, lefts[p],
-                layout.optionTop, OptionWidth(std::u16string(caption), lefts[p], nextLeft), height,
-                caption, OptionFont);
+            forms::ControlDesign option =
+                forms::Placed(forms::ControlKind::OptionButton, names.options[p], names.frame,
+                              lefts[p], layout.optionTop, OptionWidth(caption, lefts[p], nextLeft),
+                              height, caption, OptionFont);
             option.background = PageBackground;
             window.controls.push_back(option);
         }
@@ -378,9 +360,9 @@ PageDesign BuildPageDesign(int page) {
             forms::Placed(forms::ControlKind::CommandButton, names.okButton, {}, row.okLeft,
                           layout.okTop, OkWidth, OkHeight, OkText, OkFont);
         ok.background = OkBackground;
-        ok.accessibleName = own(u"ОК: подтвердить ответ на вопрос " + rules::DecimalText(question));
+        ok.accessibleName = u"ОК: подтвердить ответ на вопрос " + rules::DecimalText(question);
         ok.accessibleDescription =
-            own(u"Закрывает вопрос " + rules::DecimalText(question) + u" и возвращает к табло");
+            u"Закрывает вопрос " + rules::DecimalText(question) + u" и возвращает к табло";
         underFrames.push_back(ok);
     }
     // The extra drawing lies in front of its frame's question text; the
@@ -388,7 +370,7 @@ PageDesign BuildPageDesign(int page) {
     window.controls.insert(window.controls.end(), row.extras.begin(), row.extras.end());
     window.controls.insert(window.controls.end(), underFrames.begin(), underFrames.end());
     window.tabOrder.assign(row.tabOrder.begin(), row.tabOrder.end());
-    return design;
+    return window;
 }
 
 }  // namespace screens

@@ -1,28 +1,11 @@
 #pragma once
 
 #include <array>
-#include <list>
-#include <string>
 #include <string_view>
 
 #include "screens/forms/control_design.h"
 
 namespace screens {
-
-// The design of one page window, Form2 to Form15, built from the one page
-// layout, the page's own row of measures and names, and its three questions
-// from the bank. The design owns the option captions it had to break into
-// two lines; every other text is a view into constant data.
-struct PageDesign {
-    forms::WindowDesign window;
-    std::list<std::u16string> ownTexts;  // a list keeps its elements in place
-
-    PageDesign() = default;
-    PageDesign(PageDesign&&) = default;
-    PageDesign& operator=(PageDesign&&) = default;
-    PageDesign(const PageDesign&) = delete;
-    PageDesign& operator=(const PageDesign&) = delete;
-};
 
 // The names the controls of one question bear on a page. Options are listed
 // by position, left to right.
@@ -37,8 +20,10 @@ struct SlotNames {
 // The names of the Top, Middle and Bottom questions of page k (2 to 15).
 const std::array<SlotNames, 3>& PageSlotNames(int page);
 
-// Builds the design of page k (2 to 15). Option widths come from the real
-// font metrics, so a QApplication must exist.
-PageDesign BuildPageDesign(int page);
+// Builds the design of page k (2 to 15), Form2 to Form15, from the one page
+// layout, the page's own row of measures and names, and its three questions
+// from the bank. Option widths come from the real font metrics, so a
+// QApplication must exist.
+forms::WindowDesign BuildPageDesign(int page);
 
 }  // namespace screens

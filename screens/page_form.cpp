@@ -28,7 +28,7 @@ void KeepTextLook(QWidget& frame) {
 }  // namespace
 
 PageForm::PageForm(int page, rules::Module1& state, QLabel& winningsFigure)
-    : forms::Form(BuildPageDesign(page).window),
+    : forms::Form(BuildPageDesign(page)),
       m_page(page),
       m_state(state),
       m_winningsFigure(winningsFigure) {
@@ -53,7 +53,7 @@ PageForm::PageForm(int page, rules::Module1& state, QLabel& winningsFigure)
 }
 
 int PageForm::QuestionOfSlot(int slot) const {
-    return rules::QuestionsPerPage * (m_page - rules::FirstPage) + slot + 1;
+    return rules::QuestionOf(m_page, static_cast<rules::Slot>(slot));
 }
 
 void PageForm::Form_Load() {

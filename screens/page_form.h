@@ -18,8 +18,6 @@ class PageForm : public forms::Form {
   public:
     PageForm(int page, rules::Module1& state, QLabel& winningsFigure);
 
-    int PageNumber() const { return m_page; }
-
   protected:
     void Form_Load() override;
     // The page leaves the screen only through its OK buttons: a close asked

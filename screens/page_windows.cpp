@@ -7,15 +7,15 @@
 
 namespace screens {
 
-PageWindows::PageWindows(rules::Module1& state, QLabel& winningsFigure)
-    : m_state(state), m_winningsFigure(winningsFigure) {}
+PageWindows::PageWindows(QWidget& mainWindow, rules::Module1& state, QLabel& winningsFigure)
+    : m_mainWindow(mainWindow), m_state(state), m_winningsFigure(winningsFigure) {}
 
 PageWindows::~PageWindows() = default;
 
 // A shown page covers the main window; tying it to the main window keeps the
 // window system from raising the board above an open page.
 void PageWindows::KeepAboveMainWindow(forms::Form& page) const {
-    QWindow* main = m_winningsFigure.window()->windowHandle();
+    QWindow* main = m_mainWindow.windowHandle();
     if (main == nullptr) {
         return;
     }

@@ -7,6 +7,7 @@
 #include "rules/question_bank.h"
 
 class QLabel;
+class QWidget;
 
 namespace forms {
 class Form;
@@ -18,7 +19,8 @@ namespace screens {
 // the first time it is shown and kept, with its state, until the end.
 class PageWindows {
   public:
-    PageWindows(rules::Module1& state, QLabel& winningsFigure);
+    // The pages stay above the main window and write the winnings figure on it.
+    PageWindows(QWidget& mainWindow, rules::Module1& state, QLabel& winningsFigure);
     ~PageWindows();
     PageWindows(const PageWindows&) = delete;
     PageWindows& operator=(const PageWindows&) = delete;
@@ -33,6 +35,7 @@ class PageWindows {
   private:
     void KeepAboveMainWindow(forms::Form& page) const;
 
+    QWidget& m_mainWindow;
     rules::Module1& m_state;
     QLabel& m_winningsFigure;
     std::array<std::unique_ptr<forms::Form>, rules::LastPage - rules::FirstPage + 1> m_pages;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,18 +34,19 @@ struct FontDesign {
     bool underline = false;
 };
 
-// One control of a window design. Positions and sizes are twips, relative
-// to the parent (the window when parent is empty). For a Line, left/top is
-// the start point and width/height the end point, in the parent's coordinates.
+// One control of a window design, owning its names and text. Positions and
+// sizes are twips, relative to the parent (the window when parent is empty).
+// For a Line, left/top is the start point and width/height the end point, in
+// the parent's coordinates.
 struct ControlDesign {
     ControlKind kind = ControlKind::Label;
-    std::string_view name;
-    std::string_view parent;
+    std::string name;
+    std::string parent;
     double left = 0;
     double top = 0;
     double width = 0;
     double height = 0;
-    std::u16string_view text;
+    std::u16string text;
     FontDesign font;
     Colour foreground;
     Colour background;
@@ -52,18 +54,17 @@ struct ControlDesign {
     bool transparent = false;  // labels: draw only the text over what lies beneath
     bool border = false;       // labels: single thin border; frames: line with caption
     bool visible = true;
-    bool wordWrap = true;  // labels wrap at word boundaries within their width
     // What assistive technologies (a screen reader) read for the control
     // when its text alone does not say it; empty: the control's own text.
-    std::u16string_view accessibleName;
-    std::u16string_view accessibleDescription;
+    std::u16string accessibleName;
+    std::u16string accessibleDescription;
 };
 
 // A control with its kind, name, parent, box and text; the rest as designs
 // default, for the caller to fill in.
-constexpr ControlDesign Placed(ControlKind kind, std::string_view name, std::string_view parent,
-                               double left, double top, double width, double height,
-                               std::u16string_view text = {}, FontDesign font = {}) {
+inline ControlDesign Placed(ControlKind kind, std::string_view name, std::string_view parent,
+                            double left, double top, double width, double height,
+                            std::u16string_view text = {}, FontDesign font = {}) {
     ControlDesign control;
     control.kind = kind;
     control.name = name;
@@ -79,17 +80,18 @@ constexpr ControlDesign Placed(ControlKind kind, std::string_view name, std::str
 
 // A whole window: its own properties, its controls in stacking order (later
 // ones lie in front of earlier ones with the same parent), and the order in
-// which the keyboard focus moves (names; controls that take no focus are
-// skipped when the order is applied).
+// which the keyboard focus moves: names of its controls, of which those that
+// take no focus are skipped; the first that takes it has the focus when the
+// window is first shown.
 struct WindowDesign {
-    std::string_view name;
-    std::u16string_view caption;
-    std::u16string_view accessibleName;  // what a screen reader calls the window; empty: caption
+    std::string name;
+    std::u16string caption;
+    std::u16string accessibleName;  // what a screen reader calls the window; empty: caption
     double width = 0;
     double height = 0;
     Colour background;
     std::vector<ControlDesign> controls;
-    std::vector<std::string_view> tabOrder;
+    std::vector<std::string> tabOrder;
 };
 
 }  // namespace forms

@@ -40,13 +40,6 @@ Form::Form(const WindowDesign& design)
 }
 
 void Form::Show() {
-    if (!m_loaded) {
-        m_loaded = true;
-        Form_Load();
-    }
-    if (isHidden()) {
-        SkipTaskbarAndPager(*this);
-    }
     show();
     m_shownOrder = NextShowing();
     raise();
@@ -86,6 +79,19 @@ bool Form::event(QEvent* event) {
         }
     }
     return QWidget::event(event);
+}
+
+void Form::setVisible(bool visible) {
+    if (visible && !m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+    if (visible && isHidden()) {
+        // Before every mapping: a window manager drops the states of a
+        // window it saw withdrawn.
+        SkipTaskbarAndPager(*this);
+    }
+    QWidget::setVisible(visible);
 }
 
 void Form::Hide() {

@@ -11,7 +11,8 @@ namespace forms {
 
 // A window built from its design. Windows are frameless, fixed-size and
 // have no taskbar entry. The owner constructs a form when it is first
-// needed; Show() runs Form_Load to the end before the first showing.
+// needed; Form_Load runs to its end before the first showing, whether the
+// form is shown by Show() or by any other way of making it visible.
 // Forms stack in the order they are shown: the last one shown that is still
 // visible lies in front of the others and is the one the player uses.
 class Form : public QWidget {
@@ -30,6 +31,10 @@ class Form : public QWidget {
 
     // The visible form shown last, or nullptr when no form is visible.
     static Form* Front();
+
+    // Runs Form_Load before the form is first made visible, and keeps the
+    // window out of the taskbar and the pager each time it is shown.
+    void setVisible(bool visible) override;
 
     // Position and size in twips. Move takes real numbers and keeps the
     // size; rounding happens only where twips become pixels.

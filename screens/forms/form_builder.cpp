@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
+#include <stdexcept>
 
 #include "screens/forms/design_button.h"
 #include "screens/forms/design_figures.h"
@@ -106,7 +107,7 @@ QWidget* MakeLabel(QWidget* parent, const ControlDesign& design) {
     label->setText(DesignText(design.text));
     label->setFont(DesignFont(design.font));
     label->setAlignment(DesignAlignment(design.align));
-    label->setWordWrap(design.wordWrap);
+    label->setWordWrap(true);
     label->SetBorder(design.border);
     SetTextColour(*label, QPalette::WindowText, design.foreground);
     if (!design.transparent) {
@@ -172,17 +173,29 @@ QWidget* MakeControl(QWidget* parent, const ControlDesign& design) {
     return nullptr;
 }
 
+// Chains the controls that take the focus in the design's order and gives
+// the focus to the first of them, whatever the order they were built in.
 void ApplyTabOrder(const ControlMap& controls, const WindowDesign& design) {
+    QWidget* first = nullptr;
     QWidget* previous = nullptr;
-    for (const std::string_view name : design.tabOrder) {
+    for (const std::string& name : design.tabOrder) {
         const auto found = controls.find(name);
-        if (found == controls.end() || found->second->focusPolicy() == Qt::NoFocus) {
+        if (found == controls.end()) {
+            throw std::invalid_argument("the tab order of " + design.name +
+                                        " names no control called " + name);
+        }
+        if (found->second->focusPolicy() == Qt::NoFocus) {
             continue;
         }
         if (previous != nullptr) {
             QWidget::setTabOrder(previous, found->second);
+        } else {
+            first = found->second;
         }
         previous = found->second;
+    }
+    if (first != nullptr) {
+        first->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -194,7 +207,7 @@ ControlMap BuildControls(QWidget& window, const WindowDesign& design) {
         QWidget* parent = &window;
         if (!control.parent.empty()) {
             // Parents come before their children in a design.
-            parent = controls.at(std::string(control.parent));
+            parent = controls.at(control.parent);
         }
         QWidget* widget = MakeControl(parent, control);
         widget->setObjectName(
@@ -212,7 +225,7 @@ ControlMap BuildControls(QWidget& window, const WindowDesign& design) {
         if (!control.accessibleDescription.empty()) {
             widget->setAccessibleDescription(DesignText(control.accessibleDescription));
         }
-        controls.emplace(std::string(control.name), widget);
+        controls.emplace(control.name, widget);
     }
     ApplyTabOrder(controls, design);
     return controls;

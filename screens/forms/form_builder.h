@@ -17,7 +17,8 @@ namespace forms {
 using ControlMap = std::map<std::string, QWidget*, std::less<>>;
 
 // Builds the controls of a design inside its window, in table order, and
-// applies the design's tab order. Returns the controls by name.
+// applies the design's tab order. Returns the controls by name. Throws
+// std::invalid_argument when the tab order names a control the design lacks.
 ControlMap BuildControls(QWidget& window, const WindowDesign& design);
 
 // Pieces of a design turned into Qt values.

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QFont>
 #include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
@@ -18,13 +17,14 @@
 #include "screens/forms/accessibility.h"
 #include "screens/forms/double_click_guard.h"
 #include "screens/forms/form.h"
+#include "screens/forms/form_builder.h"
 #include "screens/forms/input_gate.h"
 #include "screens/forms/twips.h"
 
 namespace forms {
 
 namespace {
-constexpr int PromptPoints = 12;
+constexpr double PromptPoints = 12;
 // The prompt keeps one width whatever its text, narrower than the game's
 // windows; its text wraps and its height follows.
 constexpr double PromptWidth = 7200;
@@ -96,7 +96,7 @@ std::u16string InputBox(const std::u16string& title, const std::u16string& text,
         field->setMaxLength(std::numeric_limits<int>::max());
     }
     // Every text of the game is set in the same serif face, the prompt's too.
-    dialog.setFont(QFont(QStringLiteral("Times New Roman"), PromptPoints));
+    dialog.setFont(DesignFont({PromptPoints, false, false, false}));
     // The buttons read the same whatever translation is installed.
     dialog.setOkButtonText(QStringLiteral(u"ОК"));
     dialog.setCancelButtonText(QStringLiteral(u"Отмена"));
@@ -110,6 +110,10 @@ std::u16string InputBox(const std::u16string& title, const std::u16string& text,
 int Run(QApplication& app, Form& startup) {
     startup.Show();
     return app.exec();
+}
+
+void End() {
+    QCoreApplication::exit(0);
 }
 
 }  // namespace forms

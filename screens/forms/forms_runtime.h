@@ -26,4 +26,8 @@ std::u16string InputBox(const std::u16string& title, const std::u16string& text,
 // Shows the startup window and runs the event loop until the program ends.
 int Run(QApplication& app, Form& startup);
 
+// Ends the program: the event loop that Run started stops once the running
+// handler returns, and Run returns 0.
+void End();
+
 }  // namespace forms

@@ -81,8 +81,13 @@ def run_outside(game_path):
             sys.exit("FAIL: the game did not play to its end within %d s" % WHOLE_TEST_SECONDS)
         sys.exit(status)
     finally:
-        xvfb.kill()
-        xvfb.wait()
+        # SIGTERM lets the server remove its socket; kill it only if it stays.
+        xvfb.terminate()
+        try:
+            xvfb.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
+            xvfb.wait()
 
 
 # ---- Inside: the game driven through the accessibility tree ----------------

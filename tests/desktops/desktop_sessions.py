@@ -173,7 +173,7 @@ def no_display(game, scratch):
         ("no DISPLAY", clean_env(), "no graphical display"),
         ("no DISPLAY, a WAYLAND_DISPLAY without XWayland",
          clean_env(WAYLAND_DISPLAY="wayland-quorvane-none", XDG_SESSION_TYPE="wayland"),
-         "no graphical display"),
+         "install XWayland"),
         ("an unreachable DISPLAY", clean_env(DISPLAY=unused_display()),
          "cannot open the display"),
     ]

@@ -97,6 +97,40 @@ class Form1HandlersTest : public QObject {
         QCOMPARE(m_state.Winnings, 300);
     }
 
+    // The load handler runs before the first showing however the window is
+    // made visible, and only then.
+    void loadsOnFirstShowingAnyhow_data() {
+        QTest::addColumn<int>("way");
+        QTest::newRow("Show") << 0;
+        QTest::newRow("show") << 1;
+        QTest::newRow("setVisible") << 2;
+    }
+    void loadsOnFirstShowingAnyhow() {
+        QFETCH(int, way);
+        rules::Module1 state;
+        state.Winnings = 700;
+        screens::Form1 form(state, m_prompt.Prompt());
+        QCOMPARE(state.Winnings, 700);
+        switch (way) {
+            case 0:
+                form.Show();
+                break;
+            case 1:
+                form.show();
+                break;
+            default:
+                form.setVisible(true);
+        }
+        QCOMPARE(state.Winnings, 0);
+        const screens::Placement place =
+            screens::PlacementFor(forms::ScreenWidth(), forms::ScreenHeight(), 11175, 7920);
+        QCOMPARE(form.Left(), place.left);
+        form.hide();
+        state.Winnings = 300;
+        form.show();
+        QCOMPARE(state.Winnings, 300);
+    }
+
     void placement_data() {
         QTest::addColumn<double>("screenWidth");
         QTest::addColumn<double>("screenHeight");

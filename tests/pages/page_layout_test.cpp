@@ -151,11 +151,11 @@ class PageLayoutTest : public QObject {
 void PageLayoutTest::designInTwips() {
     QFETCH(int, page);
     const expected::Page& row = expected::PageRow(page);
-    const screens::PageDesign design = screens::BuildPageDesign(page);
-    QCOMPARE(design.window.width, row.width);
-    QCOMPARE(design.window.height, expected::PageHeight);
+    const forms::WindowDesign design = screens::BuildPageDesign(page);
+    QCOMPARE(design.width, row.width);
+    QCOMPARE(design.height, expected::PageHeight);
     auto box = [&design](const std::string& name) -> std::array<double, 4> {
-        for (const forms::ControlDesign& control : design.window.controls) {
+        for (const forms::ControlDesign& control : design.controls) {
             if (control.name == name) {
                 return {control.left, control.top, control.width, control.height};
             }
@@ -487,7 +487,13 @@ void PageLayoutTest::tabOrder() {
             chain << w->objectName();
         }
     }
-    QVERIFY2(chain == expectedOrder, qPrintable(chain.join(QLatin1Char(' '))));
+    // Tab goes round the controls and back to the first; where the window
+    // itself sits in that ring does not matter, as it takes no focus (the
+    // first focus is the play test's concern).
+    const qsizetype first = chain.indexOf(expectedOrder.front());
+    QVERIFY(first >= 0);
+    const QStringList fromFirst = chain.mid(first) + chain.mid(0, first);
+    QVERIFY2(fromFirst == expectedOrder, qPrintable(fromFirst.join(QLatin1Char(' '))));
 }
 
 int main(int argc, char** argv) {

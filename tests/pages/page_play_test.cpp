@@ -36,11 +36,13 @@ int SlotOf(int n) {
     return (n - 1) % 3;
 }
 
-// The page windows on their own, with a stand-in for the winnings figure.
+// The page windows on their own, with stand-ins for the main window and
+// its winnings figure.
 struct Game {
     rules::Module1 state;
+    QWidget mainWindow;
     QLabel figure;
-    screens::PageWindows pages{state, figure};
+    screens::PageWindows pages{mainWindow, state, figure};
 
     forms::Form& Page(int page) { return *pages.Page(page); }
     forms::Form& Show(int page) {

@@ -16,6 +16,7 @@ Set QUORVANE_E2E_SHOTS to a folder to keep the screenshots there.
 import os
 import re
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -100,15 +101,20 @@ class Display:
             self.xvfb.wait()
 
     def left_behind(self):
-        """The socket of the stopped server, if it is still there and no
-        other server has taken the display number since."""
-        socket = "/tmp/.X11-unix/X" + self.number
-        try:
-            with open("/tmp/.X%s-lock" % self.number) as lock:
-                owner = int(lock.read().strip() or 0)
-        except (OSError, ValueError):
-            owner = self.xvfb.pid
-        return socket if os.path.exists(socket) and owner == self.xvfb.pid else None
+        """The socket file of the stopped server if it is still there. A
+        file that takes connections belongs to another server, which has
+        taken the free display number since."""
+        path = "/tmp/.X11-unix/X" + self.number
+        if not os.path.exists(path):
+            return None
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+            try:
+                probe.connect(path)
+            except ConnectionRefusedError:
+                return path
+            except OSError:
+                pass
+        return None
 
     def run(self, *args):
         return subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,

@@ -24,6 +24,7 @@
 #include "rules/qualifying_round.h"
 #include "rules/question_bank.h"
 #include "screens/form1.h"
+#include "screens/forms/forms_runtime.h"
 #include "tests/robustness/hostile_texts.h"
 
 namespace {
@@ -552,5 +553,12 @@ void RandomPlayer::plays_by_the_rules() {
         player.KeyboardConfirms(), player.KeyboardChoices());
 }
 
-QTEST_MAIN(RandomPlayer)
+// The application is prepared as the game prepares its own, input rule included.
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    forms::PrepareApplication(app);
+    RandomPlayer test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "random_player.moc"

@@ -63,6 +63,7 @@ void QuestionBankTest::pageAndSlot() {
     QVERIFY(SlotOfQuestion(question) == slot);
     QCOMPARE(QuestionBank[question].Page, page);
     QVERIFY(QuestionBank[question].Slot == slot);
+    QCOMPARE(QuestionOf(page, slot), question);
 }
 
 void QuestionBankTest::prizesAtTierBounds_data() {

@@ -1,0 +1,197 @@
+#!/usr/bin/python3
+"""The built game on a busy machine, under a real X server.
+
+The program is stopped (SIGSTOP) while the player goes on clicking, as when
+the machine is busy; the X server queues the clicks for the windows that
+were under the pointer. After SIGCONT the program handles the whole burst
+at once. Checked by screenshots and window lists:
+- three cells clicked in a row show one page, and the other two cells stay;
+- the three OK buttons of a page clicked in a row confirm one question;
+- under a window manager (openbox), activating the covered main window
+  while a page is shown (as Alt+Tab does) gives the activation back to the
+  page, and Space then starts no qualifying round.
+
+Usage: stalled_program.py PATH-TO-QUORVANE
+Set QUORVANE_E2E_SHOTS to a folder to keep the screenshots there.
+"""
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import end_to_end as e2e  # noqa: E402
+from end_to_end import Failure, check, px, screen_place, wait_for  # noqa: E402
+
+# Main window, twips from its top left corner.
+def cell_centre(n):
+    rows = [(1, 9, 360), (10, 18, 960), (19, 25, 1680), (26, 32, 2280), (33, 37, 3000),
+            (38, 42, 3600)]
+    for first, last, y in rows:
+        if first <= n <= last:
+            return (4800 + 600 * (n - first) + 300, y + 300)
+    raise ValueError(n)
+
+# Form2's OK buttons (left 5930, 855 x 345) at the tops of its three frames' ends.
+FORM2_OK = [(5930 + 855 // 2, top + 345 // 2) for top in (1920, 4440, 6960)]
+# An option of the top question of Form2, on its circle.
+FORM2_OPTION = (120 + 360 + 105, 120 + 960 + 187)
+SETTLE = 1.5
+
+
+def page_windows(display):
+    """Titles of the visible page windows."""
+    out = display.run("xdotool", "search", "--onlyvisible", "--name", "^Form[0-9]+$").stdout
+    titles = []
+    for window in out.split():
+        name = display.run("xdotool", "getwindowname", window).stdout.strip()
+        titles.append(name)
+    return sorted(titles)
+
+
+def dark_pixels(rgb):
+    return sum(1 for i in range(0, len(rgb), 3) if max(rgb[i:i + 3]) < 0x50)
+
+
+def enabled_oks(shot, origin):
+    """How many of Form2's OK buttons are drawn enabled: black caption."""
+    count = 0
+    for x, y in FORM2_OK:
+        region = shot.region(*screen_place(origin, (x - 300, y - 120)), px(600), px(240))
+        count += 1 if dark_pixels(region) > 20 else 0
+    return count
+
+
+class Stalled:
+    """The program stopped for the length of a with-block."""
+
+    def __init__(self, game):
+        self.game = game
+
+    def __enter__(self):
+        os.kill(self.game.pid, signal.SIGSTOP)
+
+    def __exit__(self, *exc):
+        os.kill(self.game.pid, signal.SIGCONT)
+        time.sleep(SETTLE)
+
+
+def click_at(display, point):
+    display.xdotool("mousemove", "--sync", str(point[0]), str(point[1]))
+    display.xdotool("click", "1")
+
+
+def start_window_manager(display):
+    wm = subprocess.Popen(["openbox"], env=display.env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
+    wait_for("openbox", lambda: "Openbox" in display.run("wmctrl", "-m").stdout, 10)
+    return wm
+
+
+def admit(display, main, origin, shots):
+    for attempt in range(1, e2e.ROUND_ATTEMPTS + 1):
+        e2e.sit_qualifying_round(display, main)
+        if e2e.board_after_round(display, origin, shots, attempt):
+            return
+    raise Failure("not admitted: typed replies went astray")
+
+
+def play(game_path, shots):
+    display = e2e.Display()
+    wm = None
+    game = None
+    try:
+        wm = start_window_manager(display)
+        game = subprocess.Popen([game_path], env=display.env, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True)
+        main = wait_for("the main window", lambda: display.window("Quorvane"))
+        origin = display.origin(main)
+        time.sleep(SETTLE)
+        admit(display, main, origin, shots)
+
+        # Three cells while the program is stopped: one page, two cells left.
+        with Stalled(game):
+            for n in (1, 4, 7):
+                click_at(display, screen_place(origin, cell_centre(n)))
+        shown = wait_for("a page", lambda: page_windows(display))
+        check(shown == ["Form2"], "after three cells in a burst the pages shown are %s" % shown)
+        page = display.window("Form2")
+        page_origin = display.origin(page)
+        first = display.screenshot(os.path.join(shots, "cells-burst.png"))
+        check(enabled_oks(first, page_origin) == 3, "Form2 came up with a question closed")
+
+        # The covered main window activated, as Alt+Tab does, then Space.
+        display.run("xdotool", "key", "alt+Tab")
+        time.sleep(0.5)
+        display.run("xdotool", "windowactivate", main)
+        time.sleep(SETTLE)
+        active = display.run("xdotool", "getactivewindow").stdout.strip()
+        check(active == page, "the covered main window kept the activation")
+        display.xdotool("key", "space")
+        time.sleep(SETTLE)
+        check(display.window("Познакомимся?") is None, "Space started a round behind the page")
+        check(page_windows(display) == ["Form2"], "the page left the screen on a key")
+
+        # The three OK buttons while the program is stopped: one confirmation.
+        with Stalled(game):
+            for place in FORM2_OK:
+                click_at(display, screen_place(page_origin, place))
+        wait_for("Form2 to hide", lambda: not page_windows(display), 10)
+        board = display.screenshot(os.path.join(shots, "oks-burst.png"))
+        for n, colour in ((1, "#000000"), (4, "#C00000"), (7, "#C00000")):
+            x, y = cell_centre(n)
+            seen = board.colour(*screen_place(origin, (x - 200, y - 200)))
+            check(seen == colour, "cell %d shows %s, not %s" % (n, seen, colour))
+
+        # Cell 2 shows the page again: two questions open, one closed.
+        click_at(display, screen_place(origin, cell_centre(2)))
+        wait_for("Form2 again", lambda: page_windows(display) == ["Form2"], 10)
+        time.sleep(SETTLE)
+        again = display.screenshot(os.path.join(shots, "page-again.png"))
+        check(enabled_oks(again, page_origin) == 2,
+              "after a burst of three OK clicks Form2 has %d open questions"
+              % enabled_oks(again, page_origin))
+
+        # Leave: an OK hides the page, the exit control ends the program.
+        click_at(display, screen_place(page_origin, FORM2_OK[1]))
+        wait_for("Form2 to hide", lambda: not page_windows(display), 10)
+        display.click(main, e2e.EXIT_CONTROL)
+        try:
+            status = game.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end on the exit control")
+        output = game.stdout.read()
+        check(status == 0, "the program ended with status %d:\n%s" % (status, output))
+        game = None
+    finally:
+        if game is not None and game.poll() is None:
+            os.kill(game.pid, signal.SIGCONT)
+            game.kill()
+            print(game.communicate()[0])
+        if wm is not None:
+            wm.terminate()
+            wm.wait()
+        display.close()
+
+
+def main():
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    with tempfile.TemporaryDirectory(prefix="quorvane-stalled-") as scratch:
+        shots = os.environ.get("QUORVANE_E2E_SHOTS") or scratch
+        os.makedirs(shots, exist_ok=True)
+        try:
+            play(sys.argv[1], shots)
+        except Failure as failure:
+            print("FAIL:", failure)
+            print("screenshots:", shots)
+            sys.exit(1)
+    print("PASS: bursts of input to a stopped program acted once, on what the player saw")
+
+
+if __name__ == "__main__":
+    main()
