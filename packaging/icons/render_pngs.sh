@@ -4,7 +4,7 @@
 set -eu
 cd "$(dirname "$0")"
 id=io.github.quorvane.Quorvane
-for size in 16 24 32 48 64 128 256; do
+for size in 16 22 24 32 48 64 128 256; do
     mkdir -p "${size}x${size}/apps"
     rsvg-convert -w "$size" -h "$size" "$id.svg" -o "${size}x${size}/apps/$id.png"
 done

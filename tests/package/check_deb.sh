@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree into a scratch folder and
 # checks it as a user would meet it: its control fields, its files, that apt
-# can resolve its dependencies, and that the unpacked game opens its main
-# window on an X server of its own. Changes nothing on the system.
+# can resolve its dependencies, and that the unpacked game, started from its
+# desktop entry the way a menu starts it, opens its main window on an X
+# server of its own. Changes nothing on the system.
 # usage: check_deb.sh BUILD_DIR PACKAGE VERSION APP_ID "ICON_SIZES"
 set -euo pipefail
 
@@ -10,7 +11,7 @@ build=$1 package=$2 version=$3 app_id=$4 icon_sizes=$5
 window_title=Quorvane
 wait_seconds=30
 
-for tool in cpack dpkg dpkg-deb apt-get objdump file appstreamcli Xvfb xdotool xprop; do
+for tool in cpack dpkg dpkg-deb apt-get objdump file appstreamcli gio Xvfb xdotool xprop; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIPPED: $tool is not installed (./setup test installs it)"
         exit 77
@@ -31,8 +32,20 @@ stop() {
         wait "$1" 2>/dev/null || true
     fi
 }
+# The game a menu started is not a child of this shell: it is found by its
+# program, which lies in this run's scratch folder alone.
+stop_started_games() {
+    local exe
+    for exe in /proc/[0-9]*/exe; do
+        if [ "$(readlink "$exe" 2>/dev/null)" = "$scratch/root/usr/games/quorvane" ]; then
+            exe=${exe#/proc/}
+            kill "${exe%/exe}" 2>/dev/null || true
+        fi
+    done
+}
 cleanup() {
     stop "$game_pid"
+    stop_started_games
     stop "$xvfb_pid"
     rm -rf "$scratch"
 }
@@ -90,7 +103,10 @@ done
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' | grep -v '/$' | sort >"$scratch/files"
 cat "$scratch/files"
 expected=(
-    /usr/bin/quorvane
+    /usr/games/quorvane
+    /usr/share/man/man6/quorvane.6.gz
+    /usr/share/man/ru/man6/quorvane.6.gz
+    /usr/share/doc/quorvane/changelog.gz
     "/usr/share/applications/$app_id.desktop"
     "/usr/share/metainfo/$app_id.metainfo.xml"
     "/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
@@ -121,7 +137,7 @@ fi
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 
-if objdump -p "$root/usr/bin/quorvane" | grep -E 'R(UN)?PATH'; then
+if objdump -p "$root/usr/games/quorvane" | grep -E 'R(UN)?PATH'; then
     fail "the installed game carries a library search path"
 fi
 
@@ -136,10 +152,10 @@ owner() {
     done
     return 1
 }
-linked=$(objdump -p "$root/usr/bin/quorvane" | awk '$1 == "NEEDED" {print $2}')
+linked=$(objdump -p "$root/usr/games/quorvane" | awk '$1 == "NEEDED" {print $2}')
 [ -n "$linked" ] || fail "objdump found no linked library in the game"
 for lib in $linked; do
-    path=$(ldd "$root/usr/bin/quorvane" | awk -v lib="$lib" '$1 == lib && $3 ~ /^\// {print $3}')
+    path=$(ldd "$root/usr/games/quorvane" | awk -v lib="$lib" '$1 == lib && $3 ~ /^\// {print $3}')
     if [ -z "$path" ]; then
         fail "the loader does not find $lib"
     elif ! pkg=$(owner "$path"); then
@@ -154,7 +170,7 @@ done
 desktop=$root/usr/share/applications/$app_id.desktop
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 icon_name=$(sed -n 's/^Icon=//p' "$desktop")
-[ -x "$root/usr/bin/${exec_line%% *}" ] || fail "the desktop entry starts '$exec_line', which the package lacks"
+[ -x "$root/usr/games/${exec_line%% *}" ] || fail "the desktop entry starts '$exec_line', which the package lacks in /usr/games"
 [ "$icon_name" = "$app_id" ] || fail "the desktop entry names the icon '$icon_name'"
 
 for size in $icon_sizes; do
@@ -170,7 +186,7 @@ grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not launch $app_id.desktop"
 
-# --- The unpacked game opens its window --------------------------------------
+# --- The unpacked game, started as a menu starts it, opens its window --------
 # Xvfb picks a free display itself and writes its number to the file.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb_pid=$!
@@ -188,15 +204,29 @@ export DISPLAY=:$(head -n1 "$scratch/display")
 unset WAYLAND_DISPLAY
 echo "X server on $DISPLAY"
 
-QT_QPA_PLATFORM=xcb "$root/usr/bin/quorvane" >"$scratch/game.log" 2>&1 &
-game_pid=$!
+# A desktop session's menu runs the entry's Exec line with the users' PATH,
+# which on Debian holds /usr/games; here that folder is the unpacked one. gio
+# launches the entry as GLib-based menus do, and refuses one whose program is
+# not on that PATH. Nothing else is passed on from this shell.
+session_path=$(sed -n 's/^ENV_PATH[[:space:]]*PATH=//p' /etc/login.defs 2>/dev/null)
+session_path=${session_path:-/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games}
+menu_path=$(tr ':' '\n' <<<"$session_path" | sed "s|^/usr/games\$|$root/usr/games|" | paste -sd:)
+grep -qF ":$root/usr/games" <<<":$menu_path" || fail "the users' PATH ($session_path) lacks /usr/games"
+mkdir -p "$scratch/home"
+env -i HOME="$scratch/home" DISPLAY="$DISPLAY" PATH="$menu_path" gio launch "$desktop" >"$scratch/game.log" 2>&1 ||
+    fail "gio could not launch the desktop entry with PATH=$menu_path"
 window=''
 for _ in $(seq $((wait_seconds * 5))); do
     window=$(xdotool search --onlyvisible --name "^$window_title\$" 2>/dev/null | head -n1) || true
     [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.2
 done
+if [ -n "$window" ]; then
+    game_pid=$(xdotool getwindowpid "$window" 2>/dev/null) || true
+    started=$(readlink "/proc/$game_pid/exe" 2>/dev/null) || true
+    [ "$started" = "$root/usr/games/quorvane" ] ||
+        fail "the menu started '$started', not the packaged $root/usr/games/quorvane"
+fi
 if [ -z "$window" ]; then
     cat "$scratch/game.log"
     xwininfo -root -tree 2>/dev/null | head -n 40 || true

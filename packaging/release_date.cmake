@@ -1,0 +1,21 @@
+# Sets QUORVANE_RELEASE_DATE (YYYY-MM-DD) from the date line of the newest
+# entry of the changelog QUORVANE_CHANGELOG_IN, which reads like
+# " -- Name <address>  Tue, 22 Dec 2026 00:00:00 +0000".
+file(STRINGS ${QUORVANE_CHANGELOG_IN} release_trailer REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT release_trailer MATCHES ">  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    message(FATAL_ERROR "changelog.in: the newest entry has no date line: '${release_trailer}'")
+endif()
+set(release_day ${CMAKE_MATCH_1})
+set(release_year ${CMAKE_MATCH_3})
+set(months Jan 01 Feb 02 Mar 03 Apr 04 May 05 Jun 06 Jul 07 Aug 08 Sep 09 Oct 10 Nov 11 Dec 12)
+list(FIND months ${CMAKE_MATCH_2} month_at)
+if(month_at EQUAL -1)
+    message(FATAL_ERROR "changelog.in: unknown month in '${release_trailer}'")
+endif()
+math(EXPR month_at "${month_at} + 1")
+list(GET months ${month_at} release_month)
+string(LENGTH "${release_day}" day_digits)
+if(day_digits EQUAL 1)
+    set(release_day 0${release_day})
+endif()
+set(QUORVANE_RELEASE_DATE ${release_year}-${release_month}-${release_day})
