@@ -9,7 +9,9 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 check_pie_supported(LANGUAGES CXX)
 
 add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security -Wdate-time)
-foreach(flag IN ITEMS -fstack-clash-protection -fcf-protection)
+# Control-flow protection: -fcf-protection on x86, -mbranch-protection on
+# AArch64; each compiler takes the one its processor has.
+foreach(flag IN ITEMS -fstack-clash-protection -fcf-protection -mbranch-protection=standard)
     string(MAKE_C_IDENTIFIER "QUORVANE_HAS${flag}" have_flag)
     check_cxx_compiler_flag(${flag} ${have_flag})
     if(${have_flag})

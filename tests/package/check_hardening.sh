@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # Runs hardening-check on the game as the package installs it and passes
-# only when every line of its report passes, with two exceptions that are
+# only when every line of its report passes ("yes", or "unknown" where
+# hardening-check finds nothing to judge), with these exceptions, each
 # checked another way instead:
 # - "Fortify Source functions: no, only unprotected functions found!" is a
 #   false alarm, by hardening-check's own manual, for a program whose every
-#   copy either has a size the compiler cannot know or one it proves safe:
-#   ours copies only inside the C++ and Qt containers. The flag itself must
-#   then have reached every compilation of the build.
-# - "Control flow integrity" needs every object linked in to carry the
-#   IBT/SHSTK marking, the C library's start files (crt1.o, crti.o ...)
-#   included. Where those lack it (Debian 12) no program can have it; then
-#   every object of ours must carry it, so that the marking appears as soon
-#   as the toolchain's start files do.
+#   call of a fortifiable function either has a size the compiler cannot
+#   know or one it proves safe (the copies inside the C++ and Qt containers
+#   are of that kind; today the game's fprintf is fortified, so the line says
+#   yes). Should it say no, the flag must have reached every compilation.
+# - "Control flow integrity" (x86: IBT and SHSTK) and "Branch Protection"
+#   (AArch64: BTI and PAC) each belong to one processor family; the other's
+#   line cannot say yes and is left out. The line for the package's own
+#   architecture needs every object linked in to carry the marking, the C
+#   library's start files (Scrt1.o, crti.o, crtn.o) included. Where those
+#   lack it (Debian 12 and 13 on amd64) no program can have it; then every
+#   object of ours must carry it, so that the program is marked as soon as
+#   the toolchain's start files are.
 # usage: check_hardening.sh DEB BUILD_DIR
 set -euo pipefail
 
@@ -31,6 +36,7 @@ game=$scratch/root/usr/games/quorvane
     echo "FAIL: the package has no /usr/games/quorvane"
     exit 1
 }
+arch=$(dpkg-deb -f "$deb" Architecture)
 
 report=$(hardening-check "$game" 2>&1) || true
 printf '%s\n' "$report"
@@ -40,18 +46,6 @@ fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
 }
-line() { grep "^ $1:" <<<"$report" | sed "s/^ $1: //"; }
-
-for check in "Position Independent Executable" "Stack protected" "Read-only relocations" "Immediate binding"; do
-    [ "$(line "$check")" = yes ] || fail "$check: $(line "$check")"
-done
-
-# Stack clash probes appear only in functions with frames above a page;
-# hardening-check reports "unknown" (a pass) for a program without any.
-case "$(line "Stack clash protection")" in
-    yes | unknown*) ;;
-    *) fail "Stack clash protection: $(line "Stack clash protection")" ;;
-esac
 
 # The compile commands of the build, one per line.
 commands=$(/usr/bin/python3 -c '
@@ -61,45 +55,64 @@ for e in json.load(open(sys.argv[1])):
 ' "$build/compile_commands.json")
 without() { grep -cv -- "$1" <<<"$commands" || true; }
 
-fortify=$(line "Fortify Source functions")
-case "$fortify" in
-    yes* | unknown*) ;;
-    "no, only unprotected functions found!")
-        missing=$(without ' -D_FORTIFY_SOURCE=2 ')
-        if [ "$missing" -ne 0 ]; then
-            fail "Fortify Source functions: $fortify, and $missing compilation(s) went without -D_FORTIFY_SOURCE=2"
-        else
-            echo "Fortify Source: no fortifiable call of known size; every compilation had -D_FORTIFY_SOURCE=2"
-        fi
-        ;;
-    *) fail "Fortify Source functions: $fortify" ;;
-esac
-
-cfi=$(line "Control flow integrity")
-if [ "$cfi" != yes ]; then
-    marked() { readelf -n "$1" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK'; }
+# marking_of_ours NAME FLAG NOTE: the program lacks the marking NOTE; passes
+# when the C start files lack it too and every object of ours has it.
+marking_of_ours() {
+    local name=$1 flag=$2 note=$3 compiler start file object
+    local unmarked_start=() unmarked=()
+    marked() { readelf -n "$1" 2>/dev/null | grep -q "$note"; }
     compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
-    unmarked_start=()
     for start in Scrt1.o crti.o crtn.o; do
         file=$("${compiler:-c++}" -print-file-name="$start")
         marked "$file" || unmarked_start+=("$file")
     done
     if [ ${#unmarked_start[@]} -eq 0 ]; then
-        fail "Control flow integrity: $cfi, though the C start files carry the marking"
-    else
-        unmarked=()
-        while IFS= read -r object; do
-            marked "$object" || unmarked+=("$object")
-        done < <(find "$build" -name '*.o' -not -path '*/CMakeFiles/[0-9]*')
-        [ "$(without ' -fcf-protection')" -eq 0 ] || fail "some compilations went without -fcf-protection"
-        if [ ${#unmarked[@]} -ne 0 ]; then
-            fail "Control flow integrity: objects of ours without the IBT/SHSTK marking: ${unmarked[*]}"
-        else
-            echo "Control flow integrity: every object of ours is marked; these C start files are not," \
-                "so no program linked here can be: ${unmarked_start[*]}"
-        fi
+        fail "$name: not marked, though the C start files are"
+        return
     fi
-fi
+    [ "$(without " $flag")" -eq 0 ] || fail "$name: some compilations went without $flag"
+    while IFS= read -r object; do
+        marked "$object" || unmarked+=("$object")
+    done < <(find "$build" -name '*.o' -not -path '*/CMakeFiles/[0-9]*')
+    if [ ${#unmarked[@]} -ne 0 ]; then
+        fail "$name: objects of ours without the marking: ${unmarked[*]}"
+    else
+        echo "$name: every object of ours is marked; these C start files are not," \
+            "so no program linked here can be: ${unmarked_start[*]}"
+    fi
+}
+
+checked=0
+while IFS= read -r entry; do
+    name=${entry%%: *} result=${entry#*: }
+    name=${name# }
+    checked=$((checked + 1))
+    case "$name:$result" in
+        *:yes* | *:unknown*) ;;
+        "Fortify Source functions:no, only unprotected functions found!")
+            missing=$(without ' -D_FORTIFY_SOURCE=2 ')
+            if [ "$missing" -ne 0 ]; then
+                fail "$name: $result, and $missing compilation(s) went without -D_FORTIFY_SOURCE=2"
+            else
+                echo "$name: no fortifiable call of known size; every compilation had -D_FORTIFY_SOURCE=2"
+            fi
+            ;;
+        "Control flow integrity:"*)
+            case "$arch" in
+                amd64 | i386) marking_of_ours "$name" -fcf-protection 'x86 feature: IBT, SHSTK' ;;
+                *) echo "$name: an x86 marking, left out on $arch" ;;
+            esac
+            ;;
+        "Branch Protection:"*)
+            case "$arch" in
+                arm64) marking_of_ours "$name" -mbranch-protection=standard 'AArch64 feature: BTI, PAC' ;;
+                *) echo "$name: an AArch64 marking, left out on $arch" ;;
+            esac
+            ;;
+        *) fail "$name: $result" ;;
+    esac
+done < <(grep '^ [A-Z][A-Za-z ]*: ' <<<"$report")
+[ "$checked" -ge 6 ] || fail "hardening-check reported $checked lines, not the six or more it has"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures hardening check(s) failed"
