@@ -271,16 +271,18 @@ def play(game_path, shots):
         display.close()
 
 
-def main():
-    # A stop from outside (a ctest timeout) still runs the clean-up below.
+def run_with_shots(play, usage, prefix, passed):
+    """Runs play(game, shots) on the program named on the command line,
+    with a folder for the screenshots, and reports the outcome."""
+    # A stop from outside (a ctest timeout) still runs the clean-up in play.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
     if len(sys.argv) != 2:
-        sys.exit(__doc__)
+        sys.exit(usage)
     for tool in ["Xvfb", "xdotool", "import", CONVERT]:
         if not any(os.access(os.path.join(d, tool), os.X_OK)
                    for d in ["/"] + os.environ.get("PATH", "").split(os.pathsep)):
             sys.exit("missing tool %s: ./setup test installs it" % tool)
-    with tempfile.TemporaryDirectory(prefix="quorvane-e2e-") as scratch:
+    with tempfile.TemporaryDirectory(prefix=prefix) as scratch:
         shots = os.environ.get("QUORVANE_E2E_SHOTS") or scratch
         os.makedirs(shots, exist_ok=True)
         try:
@@ -289,7 +291,12 @@ def main():
             print("FAIL:", failure)
             print("screenshots:", shots)
             sys.exit(1)
-    print("PASS: the game played through the window system and ended on its exit control")
+    print("PASS:", passed)
+
+
+def main():
+    run_with_shots(play, __doc__, "quorvane-e2e-",
+                   "the game played through the window system and ended on its exit control")
 
 
 if __name__ == "__main__":

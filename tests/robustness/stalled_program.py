@@ -15,11 +15,9 @@ Usage: stalled_program.py PATH-TO-QUORVANE
 Set QUORVANE_E2E_SHOTS to a folder to keep the screenshots there.
 """
 import os
-import re
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -178,19 +176,8 @@ def play(game_path, shots):
 
 
 def main():
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    with tempfile.TemporaryDirectory(prefix="quorvane-stalled-") as scratch:
-        shots = os.environ.get("QUORVANE_E2E_SHOTS") or scratch
-        os.makedirs(shots, exist_ok=True)
-        try:
-            play(sys.argv[1], shots)
-        except Failure as failure:
-            print("FAIL:", failure)
-            print("screenshots:", shots)
-            sys.exit(1)
-    print("PASS: bursts of input to a stopped program acted once, on what the player saw")
+    e2e.run_with_shots(play, __doc__, "quorvane-stalled-",
+                       "bursts of input to a stopped program acted once, on what the player saw")
 
 
 if __name__ == "__main__":
