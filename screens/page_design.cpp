@@ -234,12 +234,24 @@ const PageRow& RowOf(int page) {
 
 // ---- Measuring option captions --------------------------------------------
 
+// The text box of a caption as an option button measures it.
+int CaptionPixels(const QString& caption, const QFontMetrics& metrics) {
+    return metrics.boundingRect(QRect(), Qt::TextShowMnemonic, caption).width();
+}
+
 // Pixels an option button needs to show its caption whole, as the style
 // measures it: the widest line of text, the indicator, spacing and margins.
+// The style adds the same to every caption, so one sample button measures
+// that once for the whole run.
 int OptionPixelsFor(const QString& caption, const QFont& font) {
-    QRadioButton sample(caption);
-    sample.setFont(font);
-    return sample.sizeHint().width();
+    const QFontMetrics metrics(font);
+    static const int besidesText = [&metrics, &font] {
+        const QString sample = QStringLiteral("0");
+        QRadioButton button(sample);
+        button.setFont(font);
+        return button.sizeHint().width() - CaptionPixels(sample, metrics);
+    }();
+    return CaptionPixels(caption, metrics) + besidesText;
 }
 
 // A caption for a two-line option: kept when it already has its line break,

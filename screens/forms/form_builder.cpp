@@ -1,11 +1,14 @@
 #include "screens/forms/form_builder.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
+#include <list>
 #include <stdexcept>
+#include <utility>
 
 #include "screens/forms/design_button.h"
 #include "screens/forms/design_figures.h"
@@ -15,17 +18,69 @@
 
 namespace forms {
 
-QFont DesignFont(const FontDesign& design) {
-    QFont font(QStringLiteral("Times New Roman"));
-    // Where Times New Roman itself is missing, its metric twin stands in.
-    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
-    if (design.points > 0) {
-        font.setPointSizeF(design.points);
+namespace {
+
+// The family every design text asks for: Times New Roman where it is
+// installed, otherwise its metric twin Liberation Serif, which fontconfig
+// would pick for it anyway. Naming an installed family spares Qt a fallback
+// search through fontconfig for a family it does not have, one for every
+// style of every size. Only where neither is installed are both named and
+// the search left to Qt.
+QStringList DesignFamilies() {
+    const QString times = QStringLiteral("Times New Roman");
+    const QString twin = QStringLiteral("Liberation Serif");
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : {times, twin}) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            return {family};
+        }
     }
-    font.setBold(design.bold);
-    font.setItalic(design.italic);
-    font.setUnderline(design.underline);
-    return font;
+    return {times, twin};
+}
+
+// One font object for each distinct design font, shared by every control
+// that uses it, and the family looked up once. Owned by the application, so
+// no font outlives the font system.
+class DesignFonts : public QObject {
+  public:
+    static DesignFonts& Instance() {
+        if (s_instance == nullptr) {
+            s_instance = new DesignFonts(QCoreApplication::instance());
+        }
+        return *s_instance;
+    }
+
+    const QFont& For(const FontDesign& design) {
+        for (const auto& [known, font] : m_fonts) {
+            if (known.points == design.points && known.bold == design.bold &&
+                known.italic == design.italic && known.underline == design.underline) {
+                return font;
+            }
+        }
+        QFont font(m_families.first());
+        font.setFamilies(m_families);
+        if (design.points > 0) {
+            font.setPointSizeF(design.points);
+        }
+        font.setBold(design.bold);
+        font.setItalic(design.italic);
+        font.setUnderline(design.underline);
+        return m_fonts.emplace_back(design, font).second;
+    }
+
+  private:
+    explicit DesignFonts(QObject* owner) : QObject(owner), m_families(DesignFamilies()) {}
+    ~DesignFonts() override { s_instance = nullptr; }
+
+    static inline DesignFonts* s_instance = nullptr;
+    QStringList m_families;
+    std::list<std::pair<FontDesign, QFont>> m_fonts;  // a list keeps its fonts in place
+};
+
+}  // namespace
+
+QFont DesignFont(const FontDesign& design) {
+    return DesignFonts::Instance().For(design);
 }
 
 QColor DesignColour(const Colour& colour, const QColor& fallback) {
@@ -93,8 +148,10 @@ Qt::Alignment DesignAlignment(Align align) {
 
 QWidget* MakeFrame(QWidget* parent, const ControlDesign& design) {
     auto* frame = new DesignFrame(parent);
-    frame->setTitle(DesignText(design.text));
+    // The font first: the caption is measured in the font it is drawn in,
+    // and the application's own font need not be loaded for it.
     frame->setFont(DesignFont(design.font));
+    frame->setTitle(DesignText(design.text));
     frame->SetBorder(design.border);
     SetBackground(*frame, QPalette::Window, design.background);
     frame->SetCaptionColour(

@@ -437,7 +437,11 @@ class Form1DesignTest : public QObject {
 
         if (expected.points > 0) {
             const QFont font = widget->font();
-            QCOMPARE(font.family(), QStringLiteral("Times New Roman"));
+            // Times New Roman, asked for by the name of its metric twin where it is
+            // not installed itself.
+            QVERIFY2(font.family() == QStringLiteral("Times New Roman") ||
+                         font.family() == QStringLiteral("Liberation Serif"),
+                     qPrintable(font.family()));
             QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Serif"));
             QCOMPARE(font.pointSizeF(), expected.points);
             QCOMPARE(font.bold(), expected.bold);

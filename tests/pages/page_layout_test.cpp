@@ -33,7 +33,11 @@ QString Name(const std::string& name) {
 }
 
 void CheckFont(const QFont& font, double points, bool bold, bool italic) {
-    QCOMPARE(font.family(), QStringLiteral("Times New Roman"));
+    // Times New Roman, asked for by the name of its metric twin where it is
+    // not installed itself.
+    QVERIFY2(font.family() == QStringLiteral("Times New Roman") ||
+                 font.family() == QStringLiteral("Liberation Serif"),
+             qPrintable(font.family()));
     QCOMPARE(font.pointSizeF(), points);
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.italic(), italic);
