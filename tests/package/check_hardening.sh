@@ -47,12 +47,21 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The compile commands of the build, one per line.
+# The compile commands of the build, one per line, and the objects they
+# make: only these count, not objects left in the build folder by targets
+# that are gone.
+database=$build/compile_commands.json
 commands=$(/usr/bin/python3 -c '
 import json, sys
 for e in json.load(open(sys.argv[1])):
     print(e.get("command") or " ".join(e["arguments"]))
-' "$build/compile_commands.json")
+' "$database")
+objects=$(/usr/bin/python3 -c '
+import json, os, shlex, sys
+for e in json.load(open(sys.argv[1])):
+    words = e.get("arguments") or shlex.split(e["command"])
+    print(os.path.join(e["directory"], words[words.index("-o") + 1]))
+' "$database")
 without() { grep -cv -- "$1" <<<"$commands" || true; }
 
 # marking_of_ours NAME FLAG NOTE: the program lacks the marking NOTE; passes
@@ -73,7 +82,7 @@ marking_of_ours() {
     [ "$(without " $flag")" -eq 0 ] || fail "$name: some compilations went without $flag"
     while IFS= read -r object; do
         marked "$object" || unmarked+=("$object")
-    done < <(find "$build" -name '*.o' -not -path '*/CMakeFiles/[0-9]*')
+    done <<<"$objects"
     if [ ${#unmarked[@]} -ne 0 ]; then
         fail "$name: objects of ours without the marking: ${unmarked[*]}"
     else
