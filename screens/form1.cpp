@@ -21,12 +21,19 @@ Form1::Form1(rules::Module1& state, rules::Prompt prompt)
       m_pages(*this, state, LabelNamed("Lbl1")) {
     connect(ControlAs<QPushButton>("Command1"), &QPushButton::clicked, this,
             [this] { Command1_Click(); });
+    connect(ControlAs<forms::DesignLabel>("Label49"), &forms::DesignLabel::clicked, this,
+            [this] { Label49_Click(); });
+}
+
+// The board's cells are built when the board is first shown.
+void Form1::ControlsBuilt(std::string_view panel) {
+    if (panel != "Frame1") {
+        return;
+    }
     for (int cell = 1; cell <= rules::MainGameQuestions; ++cell) {
         connect(ControlAs<forms::DesignLabel>("Label" + std::to_string(cell)),
                 &forms::DesignLabel::clicked, this, [this, cell] { Cell_Click(cell); });
     }
-    connect(ControlAs<forms::DesignLabel>("Label49"), &forms::DesignLabel::clicked, this,
-            [this] { Label49_Click(); });
 }
 
 QLabel& Form1::LabelNamed(std::string_view name) const {

@@ -21,6 +21,7 @@ class Form1 : public forms::Form {
 
   protected:
     void Form_Load() override;
+    void ControlsBuilt(std::string_view panel) override;
     // However the main window closes, the pages close after it and the
     // program ends.
     void closeEvent(QCloseEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <utility>
 
 namespace forms {
 
@@ -26,6 +27,18 @@ void DesignFrame::SetBorder(bool border) {
 void DesignFrame::SetCaptionColour(const QColor& colour) {
     m_captionColour = colour;
     update();
+}
+
+void DesignFrame::BeforeFirstShowing(std::function<void()> run) {
+    m_beforeFirstShowing = std::move(run);
+}
+
+void DesignFrame::setVisible(bool visible) {
+    if (visible && m_beforeFirstShowing) {
+        const std::function<void()> run = std::exchange(m_beforeFirstShowing, nullptr);
+        run();
+    }
+    QGroupBox::setVisible(visible);
 }
 
 // The background is filled by the widget itself; the style's group box

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QGroupBox>
+#include <functional>
 
 namespace forms {
 
@@ -17,6 +18,10 @@ class DesignFrame : public QGroupBox {
     bool HasBorder() const { return m_border; }
     // The colour of the caption; the line keeps the palette's own colour.
     void SetCaptionColour(const QColor& colour);
+    // Runs `run` once, just before the panel is first made visible.
+    void BeforeFirstShowing(std::function<void()> run);
+
+    void setVisible(bool visible) override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -24,6 +29,7 @@ class DesignFrame : public QGroupBox {
   private:
     bool m_border = false;
     QColor m_captionColour = Qt::black;
+    std::function<void()> m_beforeFirstShowing;
 };
 
 }  // namespace forms

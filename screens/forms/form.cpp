@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QShowEvent>
+#include <algorithm>
+#include <utility>
 
+#include "screens/forms/design_frame.h"
 #include "screens/forms/form_builder.h"
 #include "screens/forms/twips.h"
 #include "screens/forms/window_list_states.h"
@@ -36,7 +39,28 @@ Form::Form(const WindowDesign& design)
     setPalette(background);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
-    m_controls = BuildControls(*this, design);
+    // What the player cannot see yet is built when it is first needed, so
+    // that the window opens sooner.
+    WindowDesign shownFirst = design;
+    m_waiting = TakeControlsOfHiddenPanels(shownFirst);
+    m_controls = BuildControls(*this, shownFirst);
+    for (const WaitingControls& waiting : m_waiting) {
+        auto* panel = qobject_cast<DesignFrame*>(m_controls.at(waiting.panel));
+        panel->BeforeFirstShowing([this, name = waiting.panel] { BuildControlsOf(name); });
+    }
+}
+
+void Form::BuildControlsOf(std::string_view panel) {
+    const auto found =
+        std::find_if(m_waiting.begin(), m_waiting.end(),
+                     [panel](const auto& waiting) { return waiting.panel == panel; });
+    if (found == m_waiting.end()) {
+        return;
+    }
+    const WaitingControls waiting = std::move(*found);
+    m_waiting.erase(found);
+    AddControls(*this, waiting.controls, m_controls);
+    ControlsBuilt(waiting.panel);
 }
 
 void Form::Show() {
@@ -110,8 +134,22 @@ void Form::Move(double left, double top) {
 }
 
 QWidget* Form::Control(std::string_view name) const {
-    const auto found = m_controls.find(name);
-    return found == m_controls.end() ? nullptr : found->second;
+    if (const auto found = m_controls.find(name); found != m_controls.end()) {
+        return found->second;
+    }
+    for (const WaitingControls& waiting : m_waiting) {
+        const bool inside =
+            std::any_of(waiting.controls.begin(), waiting.controls.end(),
+                        [name](const auto& control) { return control.name == name; });
+        if (inside) {
+            // Building what is asked for changes nothing the caller can see
+            // but the control being there; every form is made non-const.
+            const std::string panel = waiting.panel;
+            const_cast<Form*>(this)->BuildControlsOf(panel);
+            return m_controls.find(name)->second;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace forms

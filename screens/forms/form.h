@@ -4,8 +4,10 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screens/forms/control_design.h"
+#include "screens/forms/form_builder.h"
 
 namespace forms {
 
@@ -45,6 +47,8 @@ class Form : public QWidget {
     double Height() const { return m_height; }
 
     // Controls by their design names; nullptr when there is no such control.
+    // The controls inside a panel that the design hides are built when the
+    // panel is first shown or one of them is first asked for here.
     QWidget* Control(std::string_view name) const;
     template <typename T>
     T* ControlAs(std::string_view name) const {
@@ -53,12 +57,18 @@ class Form : public QWidget {
 
   protected:
     virtual void Form_Load() {}
+    // Runs after the controls inside a panel that the design hides have
+    // been built; never inside the constructor.
+    virtual void ControlsBuilt(std::string_view panel) { static_cast<void>(panel); }
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool IsUnloading() const { return m_unloading; }
 
   private:
+    void BuildControlsOf(std::string_view panel);
+
     std::map<std::string, QWidget*, std::less<>> m_controls;
+    std::vector<WaitingControls> m_waiting;
     double m_left = 0;
     double m_top = 0;
     double m_width = 0;

@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
+#include <algorithm>
 #include <list>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -260,7 +262,13 @@ void ApplyTabOrder(const ControlMap& controls, const WindowDesign& design) {
 
 ControlMap BuildControls(QWidget& window, const WindowDesign& design) {
     ControlMap controls;
-    for (const ControlDesign& control : design.controls) {
+    AddControls(window, design.controls, controls);
+    ApplyTabOrder(controls, design);
+    return controls;
+}
+
+void AddControls(QWidget& window, const std::vector<ControlDesign>& designs, ControlMap& controls) {
+    for (const ControlDesign& control : designs) {
         QWidget* parent = &window;
         if (!control.parent.empty()) {
             // Parents come before their children in a design.
@@ -284,8 +292,47 @@ ControlMap BuildControls(QWidget& window, const WindowDesign& design) {
         }
         controls.emplace(control.name, widget);
     }
-    ApplyTabOrder(controls, design);
-    return controls;
+}
+
+std::vector<WaitingControls> TakeControlsOfHiddenPanels(WindowDesign& design) {
+    // The hidden panels that are built with the window, and for each
+    // control inside one of them, that panel. Parents come before their
+    // children in a design, so one pass finds them all.
+    std::set<std::string, std::less<>> hiddenPanels;
+    std::map<std::string, std::string, std::less<>> panelOf;
+    for (const ControlDesign& control : design.controls) {
+        if (const auto inside = panelOf.find(control.parent); inside != panelOf.end()) {
+            panelOf.emplace(control.name, inside->second);
+        } else if (hiddenPanels.contains(control.parent)) {
+            panelOf.emplace(control.name, control.parent);
+        } else if (control.kind == ControlKind::Frame && !control.visible) {
+            hiddenPanels.insert(control.name);
+        }
+    }
+    for (const std::string& name : design.tabOrder) {
+        if (const auto inside = panelOf.find(name); inside != panelOf.end()) {
+            hiddenPanels.erase(inside->second);
+        }
+    }
+
+    std::vector<WaitingControls> waiting;
+    std::vector<ControlDesign> built;
+    for (ControlDesign& control : design.controls) {
+        const auto inside = panelOf.find(control.name);
+        if (inside == panelOf.end() || !hiddenPanels.contains(inside->second)) {
+            built.push_back(std::move(control));
+            continue;
+        }
+        auto group = std::find_if(waiting.begin(), waiting.end(), [&inside](const auto& group) {
+            return group.panel == inside->second;
+        });
+        if (group == waiting.end()) {
+            group = waiting.insert(waiting.end(), WaitingControls{inside->second, {}});
+        }
+        group->controls.push_back(std::move(control));
+    }
+    design.controls = std::move(built);
+    return waiting;
 }
 
 }  // namespace forms

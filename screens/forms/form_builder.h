@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screens/forms/control_design.h"
 
@@ -20,6 +21,23 @@ using ControlMap = std::map<std::string, QWidget*, std::less<>>;
 // applies the design's tab order. Returns the controls by name. Throws
 // std::invalid_argument when the tab order names a control the design lacks.
 ControlMap BuildControls(QWidget& window, const WindowDesign& design);
+
+// Builds further controls into a window, in table order, and adds them to
+// `controls`: each one's parent is the window or a control built before it.
+void AddControls(QWidget& window, const std::vector<ControlDesign>& designs, ControlMap& controls);
+
+// The controls inside a panel that its design hides: the player sees none of
+// them until the panel is shown, so they need not be built before.
+struct WaitingControls {
+    std::string panel;
+    std::vector<ControlDesign> controls;  // in table order
+};
+
+// Takes out of a design the controls inside each panel it hides, which
+// stays in the design itself, and returns them by panel. A panel that holds
+// a control of the tab order keeps its controls, since the order is set up
+// with the window.
+std::vector<WaitingControls> TakeControlsOfHiddenPanels(WindowDesign& design);
 
 // Pieces of a design turned into Qt values.
 QFont DesignFont(const FontDesign& font);

@@ -228,14 +228,12 @@ def play_inside(game_path):
         focusable = [describe(a) for a in descendants(main)
                      if states(a).contains(pyatspi.STATE_FOCUSABLE)]
         check(focusable == [describe(start)], "focusable on the main window: %s" % focusable)
-        cells = {}
-        for n in range(1, 43):
-            cell = the(main, pyatspi.ROLE_PUSH_BUTTON, str(n))
-            check(cell.description == "Вопрос %d, приз %d руб." % (n, prize(n)),
-                  "cell %d is described as %r" % (n, cell.description))
-            check(actions(cell) == ["Press"], "cell %d's actions: %s" % (n, actions(cell)))
-            check(not showing(cell), "cell %d shows before admission" % n)
-            cells[n] = cell
+        # The board's cells are built when the board first shows; until then
+        # none may read as shown.
+        def cells_shown():
+            return [describe(a) for a in find(main, pyatspi.ROLE_PUSH_BUTTON)
+                    if a.name.isdigit() and showing(a)]
+        check(not cells_shown(), "cells show before admission: %s" % cells_shown())
         board = the(main, pyatspi.ROLE_PANEL, "Табло")
         check(not showing(board), "the board shows at start")
         winnings = the(main, pyatspi.ROLE_LABEL, None, "Ваш выигрыш, руб.")
@@ -292,6 +290,7 @@ def play_inside(game_path):
                  lambda: any(e[0] == "object:state-changed:showing" and e[1] == 1
                              and e[3] == "До свидания!" for e in events))
         check(not showing(board), "the board shows after a refusal")
+        check(not cells_shown(), "cells show after a refusal: %s" % cells_shown())
 
         # Admitted: seventeen right replies, one wrong, two cancelled.
         admitted_replies = list(RIGHT_REPLIES)
@@ -306,6 +305,13 @@ def play_inside(game_path):
         # The farewell keeps its own visibility but lies behind the board.
         check(not showing(farewell), "the farewell reads as shown behind the board")
         check(winnings.name == "0", "a round changed the winnings to %r" % winnings.name)
+        cells = {}
+        for n in range(1, 43):
+            cell = the(main, pyatspi.ROLE_PUSH_BUTTON, str(n))
+            check(cell.description == "Вопрос %d, приз %d руб." % (n, prize(n)),
+                  "cell %d is described as %r" % (n, cell.description))
+            check(actions(cell) == ["Press"], "cell %d's actions: %s" % (n, actions(cell)))
+            cells[n] = cell
         # The source credit lies behind the cells of rows 1 and 2 and reads as
         # not shown until they are gone.
         board_labels = find(board, pyatspi.ROLE_LABEL)

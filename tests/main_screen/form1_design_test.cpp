@@ -500,8 +500,10 @@ class Form1DesignTest : public QObject {
         }
     }
 
-    // Every control of the window is one the layout names.
+    // Every control of the window is one the layout names; the board's
+    // controls are there once it is shown.
     void noOtherControls() {
+        Find("Frame1")->show();
         QSet<QString> named;
         for (const Expected& row : ExpectedControls()) {
             named.insert(QString::fromLatin1(row.name));
@@ -611,6 +613,7 @@ class Form1DesignTest : public QObject {
     }
 
     void onlyTheStartButtonTakesFocus() {
+        Find("Frame1")->show();
         QCOMPARE(m_form->focusPolicy(), Qt::NoFocus);
         for (QWidget* child : m_form->findChildren<QWidget*>()) {
             const bool start = child->objectName() == QStringLiteral("Command1");
