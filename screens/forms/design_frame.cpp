@@ -21,7 +21,13 @@ DesignFrame::DesignFrame(QWidget* parent) : QGroupBox(parent) {
 
 void DesignFrame::SetBorder(bool border) {
     m_border = border;
+    setTitle(m_border ? m_caption : QString());
     update();
+}
+
+void DesignFrame::SetCaption(const QString& caption) {
+    m_caption = caption;
+    setTitle(m_border ? m_caption : QString());
 }
 
 void DesignFrame::SetCaptionColour(const QColor& colour) {

@@ -16,6 +16,11 @@ class DesignFrame : public QGroupBox {
 
     void SetBorder(bool border);
     bool HasBorder() const { return m_border; }
+    // The design's caption. Only a bordered panel draws it, so only a
+    // bordered panel has it as its title: a title is measured in the
+    // panel's font, which would otherwise be loaded for nothing.
+    void SetCaption(const QString& caption);
+    const QString& Caption() const { return m_caption; }
     // The colour of the caption; the line keeps the palette's own colour.
     void SetCaptionColour(const QColor& colour);
     // Runs `run` once, just before the panel is first made visible.
@@ -28,6 +33,7 @@ class DesignFrame : public QGroupBox {
 
   private:
     bool m_border = false;
+    QString m_caption;
     QColor m_captionColour = Qt::black;
     std::function<void()> m_beforeFirstShowing;
 };

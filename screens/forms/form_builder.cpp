@@ -153,7 +153,7 @@ QWidget* MakeFrame(QWidget* parent, const ControlDesign& design) {
     // The font first: the caption is measured in the font it is drawn in,
     // and the application's own font need not be loaded for it.
     frame->setFont(DesignFont(design.font));
-    frame->setTitle(DesignText(design.text));
+    frame->SetCaption(DesignText(design.text));
     frame->SetBorder(design.border);
     SetBackground(*frame, QPalette::Window, design.background);
     frame->SetCaptionColour(

@@ -450,7 +450,7 @@ class Form1DesignTest : public QObject {
         }
 
         if (auto* frame = qobject_cast<forms::DesignFrame*>(widget)) {
-            QCOMPARE(frame->title(), expected.text);
+            QCOMPARE(frame->Caption(), expected.text);
             QVERIFY(!frame->HasBorder());
             QVERIFY(frame->autoFillBackground());
             QCOMPARE(frame->palette().color(QPalette::Window), expected.background);
