@@ -20,6 +20,7 @@ import os
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 # The whole run, prompts and 42 questions included, ends well within this.
@@ -198,8 +199,15 @@ def play_inside(game_path):
                    and (source_description is None or e[4] == source_description)
                    for e in events)
 
-    game = subprocess.Popen([game_path], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                            text=True)
+    # The program's output goes to a file: a pipe read only at the end would
+    # fill with Qt's warnings (Qt 6.8 warns of every call on a closed prompt)
+    # and stop the program as it writes.
+    output_file = tempfile.TemporaryFile(mode="w+")
+
+    def output():
+        output_file.seek(0)
+        return output_file.read()
+    game = subprocess.Popen([game_path], stdout=output_file, stderr=subprocess.STDOUT, text=True)
     try:
         pyatspi.Registry.registerEventListener(
             on_event, "object:text-changed:insert", "object:state-changed:showing",
@@ -415,8 +423,7 @@ def play_inside(game_path):
             status = game.wait(timeout=STEP_SECONDS)
         except subprocess.TimeoutExpired:
             raise Failure("the program did not end on the exit control")
-        output = game.stdout.read()
-        check(status == 0, "the program ended with status %d:\n%s" % (status, output))
+        check(status == 0, "the program ended with status %d:\n%s" % (status, output()))
         game = None
         print("PASS: a whole game played through AT-SPI; winnings %d" % expected)
     except GLib.GError as error:
@@ -426,7 +433,8 @@ def play_inside(game_path):
     finally:
         if game is not None:
             game.kill()
-            print(game.communicate()[0])
+            game.wait()
+            print(output())
 
 
 def main():

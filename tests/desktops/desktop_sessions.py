@@ -224,14 +224,26 @@ def check_prompt(session, prompt, title, main_frame):
     states = session.atoms(prompt, "_NET_WM_STATE")
     check("_NET_WM_STATE_SKIP_TASKBAR" not in states,
           "the prompt %s is kept off the taskbar" % title)
-    x, y, w, h = session.frame(prompt)
     mx, my, mw, mh = main_frame
-    left, right, top, bottom = [int(v) for v in
-                                session.prop(prompt, "_NET_FRAME_EXTENTS").split(",")]
-    dx = (x + w / 2) - (mx + mw / 2)
-    dy = (y + h / 2) - (my + mh / 2)
-    check(abs(dx) <= left + right and abs(dy) <= top + bottom,
-          "the prompt %s is off the main window's centre by %+d, %+d" % (title, dx, dy))
+
+    # Openbox lists the actions while it takes the window in, and may move
+    # its frame into place a moment later: the place is read until it holds.
+    def offset():
+        extents = [int(v) for v in session.prop(prompt, "_NET_FRAME_EXTENTS").split(",")
+                   if v.strip()]
+        x, y, w, h = session.frame(prompt)
+        dx = (x + w / 2) - (mx + mw / 2)
+        dy = (y + h / 2) - (my + mh / 2)
+        if len(extents) != 4:
+            return dx, dy, False  # not framed yet
+        left, right, top, bottom = extents
+        return dx, dy, abs(dx) <= left + right and abs(dy) <= top + bottom
+    try:
+        wait_for("the prompt %s centred" % title, lambda: offset()[2], 5)
+    except Failure:
+        dx, dy, _ = offset()
+        raise Failure("the prompt %s is off the main window's centre by %+d, %+d"
+                      % (title, dx, dy))
     return session.geometry(prompt)[2]
 
 
