@@ -59,8 +59,12 @@ def check(condition, message):
 
 def run_outside(game_path):
     read, write = os.pipe()
+    # -noreset: the accessibility library reads the bus address from the root
+    # window and leaves before the game connects; a server left by its last
+    # client resets, and refuses the game's connection while it does.
     xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+         "-noreset"],
         pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     try:

@@ -100,10 +100,15 @@ class Session:
         return process
 
     def close(self):
+        # SIGTERM lets the X server remove its socket; kill only what stays.
         for process in reversed(self.processes):
             if process.poll() is None:
+                process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
                 process.kill()
-            process.wait()
+                process.wait()
 
     def run(self, *args):
         return subprocess.run(args, env=self.env, stdout=subprocess.PIPE,

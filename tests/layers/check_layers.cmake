@@ -1,15 +1,26 @@
 # The layers may only look downwards: the rules include nothing of Qt or of
 # the windows, and the forms layer nothing of the rules or the game's windows.
-function(check_includes folder pattern why)
+function(sources_of folder out)
     file(GLOB_RECURSE sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
-    foreach(source IN LISTS sources)
-        file(STRINGS ${source} hits REGEX "${pattern}")
-        if(hits)
-            message(SEND_ERROR "${source}: ${why}: ${hits}")
-        endif()
-    endforeach()
+    set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-check_includes(rules "^#include[ \t]*[<\"](Q|screens/|app/)" "the rules include a window header")
-check_includes(screens/forms "^#include[ \t]*\"(rules/|app/|screens/[^f]|screens/f[^o])"
-               "the forms layer includes the game")
+sources_of(rules rules_sources)
+foreach(source IN LISTS rules_sources)
+    file(STRINGS ${source} hits REGEX "^#include[ \t]*[<\"](Q|screens/|app/)")
+    if(hits)
+        message(SEND_ERROR "${source}: the rules include a window header: ${hits}")
+    endif()
+endforeach()
+
+# The forms layer names its own headers from the root ("screens/forms/…"),
+# so any other quoted include, a path going up among them, is the game's.
+sources_of(screens/forms forms_sources)
+foreach(source IN LISTS forms_sources)
+    file(STRINGS ${source} includes REGEX "^#include[ \t]*\"")
+    foreach(line IN LISTS includes)
+        if(NOT line MATCHES "^#include[ \t]*\"screens/forms/[^\"]*\"" OR line MATCHES "\\.\\.")
+            message(SEND_ERROR "${source}: the forms layer includes the game: ${line}")
+        endif()
+    endforeach()
+endforeach()
