@@ -56,13 +56,15 @@ void Form1::ShowVerdict(const rules::QualifyVerdict& verdict) {
     if (verdict.Admitted) {
         forms::SetLabelText(LabelNamed("Lbl2"), forms::DesignText(verdict.Greeting));
         forms::SetLabelText(LabelNamed("Lbl4"), QString::fromStdU16String(m_state.PlayerName));
-        forms::SetLabelText(LabelNamed("Lbl3"), forms::DesignText(verdict.Sentence));
+        forms::SetLabelText(LabelNamed("Lbl3"), forms::DesignText(verdict.Sentence),
+                            forms::Announce::Always);
         Control("Frame1")->show();
     } else {
         Control("Frame1")->hide();
         forms::SetLabelText(LabelNamed("Lbl2"), forms::DesignText(verdict.Greeting));
         forms::SetLabelText(LabelNamed("Lbl4"), QString::fromStdU16String(m_state.PlayerName));
-        forms::SetLabelText(LabelNamed("Lbl3"), forms::DesignText(verdict.Sentence));
+        forms::SetLabelText(LabelNamed("Lbl3"), forms::DesignText(verdict.Sentence),
+                            forms::Announce::Always);
         Control("Label51")->show();
     }
 }

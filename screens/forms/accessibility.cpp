@@ -306,12 +306,14 @@ bool MayActNow(const QWidget& control) {
     return modal == nullptr || modal == control.window();
 }
 
-void SetLabelText(QLabel& label, const QString& text) {
+void SetLabelText(QLabel& label, const QString& text, Announce announce) {
     const QString before = label.text();
-    if (before == text) {
+    if (before == text && announce == Announce::Changes) {
         return;
     }
-    label.setText(text);
+    if (before != text) {
+        label.setText(text);
+    }
     if (QAccessible::isActive() && label.accessibleName().isEmpty()) {
         QAccessibleTextUpdateEvent event(&label, 0, before, text);
         QAccessible::updateAccessibility(&event);

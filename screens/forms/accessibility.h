@@ -22,9 +22,14 @@ void InstallAccessibility();
 // and no modal prompt of another window is open.
 bool MayActNow(const QWidget& control);
 
+// Whether setting a label's text is told to assistive technologies only when
+// the text changes, or every time: a verdict repeated word for word is still
+// news to a player who cannot see the window.
+enum class Announce { Changes, Always };
+
 // Sets a label's text and tells assistive technologies what changed, so that
-// a screen reader can speak the new text. Nothing happens when the text
-// stays the same.
-void SetLabelText(QLabel& label, const QString& text);
+// a screen reader can speak the new text. With Announce::Changes nothing
+// happens when the text stays the same.
+void SetLabelText(QLabel& label, const QString& text, Announce announce = Announce::Changes);
 
 }  // namespace forms

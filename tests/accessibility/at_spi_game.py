@@ -4,8 +4,8 @@
 Starts the built program in an Xvfb of its own, on a private session bus with
 Qt's accessibility bridge switched on, and drives it only through the
 accessibility tree: no screen coordinates, no keyboard, no mouse. It finds the
-start button by role and name and presses it; sits a refused round and then
-an admitted one, answering the 21 prompts through their editable text and
+start button by role and name and presses it; sits a refused round twice and
+then an admitted one, answering the 21 prompts through their editable text and
 their OK (or Cancel) buttons' actions; presses the 42 cells by name, chooses
 options and presses OK buttons through their actions, and reads the winnings
 after each; and leaves through the exit control. On the way it checks the
@@ -303,6 +303,14 @@ def play_inside(game_path):
                              and e[3] == "До свидания!" for e in events))
         check(not showing(board), "the board shows after a refusal")
         check(not cells_shown(), "cells show after a refusal: %s" % cells_shown())
+
+        # Refused again, word for word: the verdict is news all the same.
+        def refusals():
+            return sum(1 for e in events if e[0].startswith("object:text-changed:insert")
+                       and e[2] == "Вы не можете стать участником игры.")
+        before = refusals()
+        sit_round("Ира", [None] * 20)
+        wait_for("the second refusal to be announced", lambda: refusals() > before)
 
         # Admitted: seventeen right replies, one wrong, two cancelled.
         admitted_replies = list(RIGHT_REPLIES)
