@@ -23,6 +23,10 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
+from x_display import Failure, XDisplay, check  # noqa: E402
+
 # The whole run, prompts and 42 questions included, ends well within this.
 WHOLE_TEST_SECONDS = 240
 STEP_SECONDS = 20
@@ -46,33 +50,18 @@ def prize(question):
     return next(p for last, p in PRIZE_TIERS if question <= last)
 
 
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
 # ---- Outside: a display and a session bus of the test's own ----------------
 
 def run_outside(game_path):
-    read, write = os.pipe()
     # -noreset: the accessibility library reads the bus address from the root
     # window and leaves before the game connects; a server left by its last
     # client resets, and refuses the game's connection while it does.
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-         "-noreset"],
-        pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
     try:
-        with os.fdopen(read) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            sys.exit("FAIL: Xvfb did not start")
-        env = dict(os.environ, DISPLAY=":" + number, QT_QPA_PLATFORM="xcb",
+        display = XDisplay(extra_args=["-noreset"])
+    except Failure:
+        sys.exit("FAIL: Xvfb did not start")
+    try:
+        env = dict(display.env, QT_QPA_PLATFORM="xcb",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         inside = subprocess.Popen(
@@ -86,13 +75,7 @@ def run_outside(game_path):
             sys.exit("FAIL: the game did not play to its end within %d s" % WHOLE_TEST_SECONDS)
         sys.exit(status)
     finally:
-        # SIGTERM lets the server remove its socket; kill it only if it stays.
-        xvfb.terminate()
-        try:
-            xvfb.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            xvfb.kill()
-            xvfb.wait()
+        display.close()
 
 
 # ---- Inside: the game driven through the accessibility tree ----------------

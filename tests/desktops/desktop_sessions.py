@@ -25,8 +25,11 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
+from x_display import Failure, XDisplay, check, px, stop, wait_for  # noqa: E402
+
 SKIP = 77
-TWIPS_PER_PIXEL = 15
 SCREEN = (1024, 768)
 MAIN_PLACE = (140, 48, 745, 528)   # Form1 on a 1024x768 screen
 START_BUTTON = (1080 + 3135 // 2, 4560 + 840 + 1455 // 2)
@@ -40,32 +43,8 @@ MWM_FUNC_MINIMIZE = 0x8
 MWM_FUNC_MAXIMIZE = 0x10
 
 
-class Failure(Exception):
-    pass
-
-
 class Skip(Exception):
     pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def px(twips):
-    return round(twips / TWIPS_PER_PIXEL)
-
-
-def wait_for(what, probe, timeout=20.0, interval=0.1):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(interval)
 
 
 def clean_env(**extra):
@@ -76,23 +55,13 @@ def clean_env(**extra):
     return env
 
 
-class Session:
+class Session(XDisplay):
     """An Xvfb of its own and the processes started in it."""
 
     def __init__(self, scratch):
+        super().__init__(screen=SCREEN, env=clean_env())
         self.scratch = scratch
         self.processes = []
-        read, write = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % SCREEN,
-             "-nolisten", "tcp"],
-            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.processes.append(xvfb)
-        os.close(write)
-        with os.fdopen(read) as pipe:
-            number = pipe.readline().strip()
-        check(number, "Xvfb did not start")
-        self.env = clean_env(DISPLAY=":" + number)
 
     def start(self, args, env=None, **kwargs):
         process = subprocess.Popen(args, env=env or self.env, **kwargs)
@@ -100,29 +69,9 @@ class Session:
         return process
 
     def close(self):
-        # SIGTERM lets the X server remove its socket; kill only what stays.
         for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
-
-    def run(self, *args):
-        return subprocess.run(args, env=self.env, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, text=True, timeout=30)
-
-    def xdotool(self, *args):
-        result = self.run("xdotool", *args)
-        check(result.returncode == 0, "xdotool %s failed: %s" % (" ".join(args), result.stderr))
-        return result.stdout
-
-    def window(self, title):
-        out = self.run("xdotool", "search", "--onlyvisible", "--name",
-                       "^" + re.escape(title) + "$").stdout.split()
-        return out[0] if out else None
+            stop(process)
+        super().close()
 
     def prop(self, window, name):
         """The value text of a window property, or "" when it is not set."""

@@ -16,19 +16,20 @@ Set QUORVANE_E2E_SHOTS to a folder to keep the screenshots there.
 import os
 import re
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
 import time
 
-TWIPS_PER_PIXEL = 15
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
+from x_display import Failure, XDisplay, check, px, wait_for  # noqa: E402
+
 TYPING_DELAY_MS = 80
 # A slow (sanitized) program can lose a remapped letter; a refused round is
 # then sat again, as any player may.
 ROUND_ATTEMPTS = 3
 CONVERT = "/usr/bin/convert"
-XVFB_STOP_SECONDS = 10
 
 # Replies in prompt order: the name, then rows 1 to 20. The Cyrillic
 # replies are right; every other row is answered wrong or cancelled (None),
@@ -50,86 +51,11 @@ OPTION_42_RIGHT = (120 + 5760 + 105, 5160 + 960 + 187)
 OK_42 = (5925 + 855 // 2, 7080 + 345 // 2)
 
 
-def px(twips):
-    return round(twips / TWIPS_PER_PIXEL)
+class Display(XDisplay):
+    """An Xvfb of its own, on which Qt uses the X11 platform."""
 
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def wait_for(what, probe, timeout=30.0, interval=0.1):
-    """Calls probe until it returns a true value; fails after timeout."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(interval)
-
-
-class Display:
     def __init__(self):
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as pipe:
-            number = pipe.readline().strip()
-        check(number, "Xvfb did not start")
-        self.number = number
-        self.env = dict(os.environ, DISPLAY=":" + number, QT_QPA_PLATFORM="xcb")
-
-    def close(self):
-        """Stops the server so that it removes its socket and lock file;
-        a server that does not end on SIGTERM is killed."""
-        if self.xvfb.poll() is not None:
-            return
-        self.xvfb.terminate()
-        try:
-            self.xvfb.wait(timeout=XVFB_STOP_SECONDS)
-        except subprocess.TimeoutExpired:
-            self.xvfb.kill()
-            self.xvfb.wait()
-
-    def left_behind(self):
-        """The socket file of the stopped server if it is still there. A
-        file that takes connections belongs to another server, which has
-        taken the free display number since."""
-        path = "/tmp/.X11-unix/X" + self.number
-        if not os.path.exists(path):
-            return None
-        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
-            try:
-                probe.connect(path)
-            except ConnectionRefusedError:
-                return path
-            except OSError:
-                pass
-        return None
-
-    def run(self, *args):
-        return subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              text=True, timeout=30)
-
-    def xdotool(self, *args):
-        result = self.run("xdotool", *args)
-        check(result.returncode == 0, "xdotool %s failed: %s" % (" ".join(args), result.stderr))
-        return result.stdout
-
-    def window(self, title):
-        """The id of the visible window titled exactly so, or None."""
-        out = self.run("xdotool", "search", "--onlyvisible", "--name",
-                       "^" + re.escape(title) + "$").stdout.split()
-        return out[0] if out else None
+        super().__init__(env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
 
     def origin(self, window):
         out = self.xdotool("getwindowgeometry", window)
@@ -186,6 +112,17 @@ def sit_qualifying_round(display, main):
             display.xdotool("type", "--delay", str(TYPING_DELAY_MS), reply)
             display.xdotool("key", "Return")
         wait_for("the prompt %s to close" % title, lambda: not display.window(title), 10)
+
+
+def end_on_exit_control(display, main, game):
+    """Clicks the exit control; the program must end with status 0."""
+    display.click(main, EXIT_CONTROL)
+    try:
+        status = game.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end on the exit control")
+    output = game.stdout.read()
+    check(status == 0, "the program ended with status %d:\n%s" % (status, output))
 
 
 def board_after_round(display, origin, shots, attempt):
@@ -254,13 +191,7 @@ def play(game_path, shots):
         check(len(white_pixels(figure_after)) > 2 * len(white_pixels(figure_before)),
               "the winnings figure is not longer than \"0\" after the prize")
 
-        display.click(main, EXIT_CONTROL)
-        try:
-            status = game.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end on the exit control")
-        output = game.stdout.read()
-        check(status == 0, "the program ended with status %d:\n%s" % (status, output))
+        end_on_exit_control(display, main, game)
         game = None
         display.close()
         check(not display.left_behind(), "Xvfb left its socket %s behind" % display.left_behind())

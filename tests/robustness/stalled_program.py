@@ -156,13 +156,7 @@ def play(game_path, shots):
         # Leave: an OK hides the page, the exit control ends the program.
         click_at(display, screen_place(page_origin, FORM2_OK[1]))
         wait_for("Form2 to hide", lambda: not page_windows(display), 10)
-        display.click(main, e2e.EXIT_CONTROL)
-        try:
-            status = game.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end on the exit control")
-        output = game.stdout.read()
-        check(status == 0, "the program ended with status %d:\n%s" % (status, output))
+        e2e.end_on_exit_control(display, main, game)
         game = None
     finally:
         if game is not None and game.poll() is None:

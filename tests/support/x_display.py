@@ -1,0 +1,100 @@
+"""What the scripts that drive the built game on a real X server share:
+failing a check, waiting for a state, and an Xvfb of their own with the X
+tools run on it."""
+import os
+import re
+import socket
+import subprocess
+import time
+
+TWIPS_PER_PIXEL = 15
+XVFB_STOP_SECONDS = 10
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def px(twips):
+    return round(twips / TWIPS_PER_PIXEL)
+
+
+def wait_for(what, probe, timeout=30.0, interval=0.1):
+    """Calls probe until it returns a true value; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+def stop(process):
+    """Stops a process with SIGTERM, which lets an X server remove its
+    socket; one that does not end in time is killed."""
+    if process.poll() is None:
+        process.terminate()
+    try:
+        process.wait(timeout=XVFB_STOP_SECONDS)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+class XDisplay:
+    """An Xvfb on a display number it picks itself. env is the environment
+    given, or this process's, with DISPLAY set to it."""
+
+    def __init__(self, screen=(1024, 768), extra_args=(), env=None):
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % screen,
+             "-nolisten", "tcp", *extra_args],
+            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            number = pipe.readline().strip()
+        check(number, "Xvfb did not start")
+        self.number = number
+        self.env = dict(os.environ if env is None else env, DISPLAY=":" + number)
+
+    def close(self):
+        stop(self.xvfb)
+
+    def left_behind(self):
+        """The socket file of the stopped server if it is still there. A
+        file that takes connections belongs to another server, which has
+        taken the free display number since."""
+        path = "/tmp/.X11-unix/X" + self.number
+        if not os.path.exists(path):
+            return None
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+            try:
+                probe.connect(path)
+            except ConnectionRefusedError:
+                return path
+            except OSError:
+                pass
+        return None
+
+    def run(self, *args):
+        return subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              text=True, timeout=30)
+
+    def xdotool(self, *args):
+        result = self.run("xdotool", *args)
+        check(result.returncode == 0, "xdotool %s failed: %s" % (" ".join(args), result.stderr))
+        return result.stdout
+
+    def window(self, title):
+        """The id of the visible window titled exactly so, or None."""
+        out = self.run("xdotool", "search", "--onlyvisible", "--name",
+                       "^" + re.escape(title) + "$").stdout.split()
+        return out[0] if out else None
