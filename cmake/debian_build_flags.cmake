@@ -27,8 +27,13 @@ if(NOT QUORVANE_SANITIZE)
     add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 endif()
 
-# Full RELRO: relocations resolved at start-up and then made read-only.
-add_link_options(LINKER:-z,relro LINKER:-z,now)
+if(WIN32)
+    # MinGW's stack protector and fortified functions live in libssp.
+    link_libraries(ssp)
+else()
+    # Full RELRO: relocations resolved at start-up and then made read-only.
+    add_link_options(LINKER:-z,relro LINKER:-z,now)
+endif()
 
 # No build path in the objects (debug info, __FILE__), so that builds from
 # different folders give the same binary and build id. The build folder is
