@@ -1,19 +1,17 @@
 #include <QApplication>
 
 #include "app/desktop_identity.h"
-#include "app/display_platform.h"
+#include "app/platform.h"
 #include "rules/game_state.h"
 #include "screens/form1.h"
 #include "screens/forms/forms_runtime.h"
 
 int main(int argc, char* argv[]) {
-    PreferX11Platform();
-    DisplayCheck display;
-    if (display.Unreachable()) {
+    if (!platform::PrepareStart()) {
         return 1;
     }
     QApplication app(argc, argv);
-    display.Close();
+    platform::ApplicationStarted(app);
     forms::PrepareApplication(app);
     ApplyDesktopIdentity();
     rules::Module1 state;
@@ -21,5 +19,5 @@ int main(int argc, char* argv[]) {
     screens::Form1 form1(state, [&form1](const rules::Text& title, const rules::Text& text) {
         return forms::InputBox(title, text, &form1);
     });
-    return forms::Run(app, form1);
+    return platform::Finished(forms::Run(app, form1));
 }

@@ -8,7 +8,8 @@ namespace forms {
 // and the pager (window lists): _NET_WM_STATE_SKIP_TASKBAR and
 // _NET_WM_STATE_SKIP_PAGER. Call it before every showing, while the window
 // is unmapped: a window manager drops the states of a withdrawn window.
-// Only on X11; elsewhere it does nothing.
+// Only on X11 (window_list_states_x11.cpp); elsewhere it does nothing
+// (window_list_states_none.cpp).
 void SkipTaskbarAndPager(QWidget& window);
 
 }  // namespace forms

@@ -1,5 +1,7 @@
 #include "screens/forms/window_list_states.h"
 
+// X11: the states are properties of the window that Qt has no API for.
+
 #include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>

@@ -1,10 +1,14 @@
-#include "app/display_platform.h"
-
 #include <xcb/xcb.h>
 
 #include <QByteArray>
 #include <QtGlobal>
 #include <cstdio>
+
+#include "app/platform.h"
+
+// The desktop: Qt on X11. The game places and stacks its windows itself,
+// which X11 allows and a Wayland compositor does not; on a Wayland desktop
+// it runs through XWayland.
 
 namespace {
 constexpr char Advice[] = "start it from a desktop session or set DISPLAY";
@@ -14,13 +18,33 @@ bool UsesX11Platform() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     return platform == "xcb" || platform.startsWith("xcb:");
 }
-}  // namespace
 
+// Chooses Qt's X11 platform unless the user has named one in QT_QPA_PLATFORM.
 void PreferX11Platform() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
 }
+
+// When the chosen platform is X11, connects to its display, and when that
+// fails writes one line saying so to standard error (Qt's own X11 plugin
+// would abort instead). The connection is held until Close(), called once
+// Qt has its own: an X server whose last client leaves resets itself and
+// may refuse the next one for a moment.
+class DisplayCheck {
+  public:
+    DisplayCheck();
+    ~DisplayCheck();
+    DisplayCheck(const DisplayCheck&) = delete;
+    DisplayCheck& operator=(const DisplayCheck&) = delete;
+
+    bool Unreachable() const { return m_unreachable; }
+    void Close();
+
+  private:
+    xcb_connection_t* m_connection = nullptr;
+    bool m_unreachable = false;
+};
 
 DisplayCheck::DisplayCheck() {
     if (!UsesX11Platform()) {
@@ -59,3 +83,27 @@ void DisplayCheck::Close() {
         m_connection = nullptr;
     }
 }
+
+DisplayCheck* HeldDisplay() {
+    static DisplayCheck display;
+    return &display;
+}
+
+}  // namespace
+
+namespace platform {
+
+bool PrepareStart() {
+    PreferX11Platform();
+    return !HeldDisplay()->Unreachable();
+}
+
+void ApplicationStarted(QApplication&) {
+    HeldDisplay()->Close();
+}
+
+int Finished(int status) {
+    return status;
+}
+
+}  // namespace platform

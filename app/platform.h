@@ -1,0 +1,20 @@
+#pragma once
+
+class QApplication;
+
+// What differs between the systems the game runs on, around the one
+// application object. Each system has its own platform_<name>.cpp, which the
+// build chooses; main() calls these three in order.
+namespace platform {
+
+// Runs before the application object exists. Returns false when the game
+// cannot start here, having said why.
+bool PrepareStart();
+
+// Runs once the application object exists, before any window is built.
+void ApplicationStarted(QApplication& app);
+
+// Runs when the event loop has ended; returns the program's exit status.
+int Finished(int status);
+
+}  // namespace platform
