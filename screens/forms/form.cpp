@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "screens/forms/design_frame.h"
+#include "screens/forms/focus_handoff.h"
 #include "screens/forms/form_builder.h"
 #include "screens/forms/twips.h"
 #include "screens/forms/window_list_states.h"
@@ -23,7 +24,7 @@ quint64 NextShowing() {
 }  // namespace
 
 Form::Form(const WindowDesign& design)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Tool),
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       m_width(design.width),
       m_height(design.height) {
     setObjectName(
@@ -71,15 +72,29 @@ void Form::Show() {
 }
 
 Form* Form::Front() {
+    return FrontBehind(nullptr);
+}
+
+Form* Form::FrontBehind(const Form* covering) {
     Form* front = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* form = qobject_cast<Form*>(window);
-        if (form != nullptr && form->isVisible() &&
+        if (form != nullptr && form != covering && form->isVisible() &&
             (front == nullptr || form->m_shownOrder > front->m_shownOrder)) {
             front = form;
         }
     }
     return front;
+}
+
+void Form::ActivateFront() {
+    if (QApplication::activeModalWidget() != nullptr) {
+        return;
+    }
+    if (Form* front = Front()) {
+        front->raise();
+        front->activateWindow();
+    }
 }
 
 void Form::showEvent(QShowEvent* event) {
@@ -119,7 +134,11 @@ void Form::setVisible(bool visible) {
 }
 
 void Form::Hide() {
+    if (const Form* next = FrontBehind(this); next != nullptr) {
+        HandFocusOver(*this, *next);
+    }
     hide();
+    ActivateFront();
 }
 
 void Form::Unload() {

@@ -407,7 +407,8 @@ class Form1DesignTest : public QObject {
         QCOMPARE(m_form->Height(), 7920.0);
         const Qt::WindowFlags flags = m_form->windowFlags();
         QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
-        QVERIFY(flags.testFlag(Qt::Tool));
+        // A normal window; its window states keep it off the taskbar.
+        QCOMPARE(m_form->windowType(), Qt::Window);
         QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
         QCOMPARE(m_form->palette().color(QPalette::Window), QColor(0xFFC080));
         QCOMPARE(Grab().pixelColor(5, 5), QColor(0xFFC080));

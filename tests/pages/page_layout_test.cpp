@@ -207,7 +207,7 @@ void PageLayoutTest::conformance() {
     QCOMPARE(form.Height(), expected::PageHeight);
     QCOMPARE(form.size(), QSize(Px(row.width), Px(expected::PageHeight)));
     QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(form.windowType(), Qt::Tool);  // no taskbar entry
+    QCOMPARE(form.windowType(), Qt::Window);  // kept off the taskbar by its window states
     QCOMPARE(form.palette().color(QPalette::Window), QColor(0xFFE0C0));
     QCOMPARE(form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 9);
 
