@@ -10,7 +10,8 @@ namespace forms {
 // then chooses no window at all when the rest are kept off the taskbar, even
 // if the program asked for one meanwhile. Handing the focus over while the
 // program still holds it is the X11 way that leaves the manager nothing to
-// choose. Only on X11; elsewhere it does nothing.
+// choose. Only on X11 (focus_handoff_x11.cpp); elsewhere it does nothing
+// (focus_handoff_none.cpp).
 void HandFocusOver(const QWidget& from, const QWidget& to);
 
 }  // namespace forms

@@ -21,6 +21,7 @@
 #include "screens/forms/input_gate.h"
 #include "screens/forms/prompt_placement.h"
 #include "screens/forms/twips.h"
+#include "screens/forms/window_list_states.h"
 
 namespace forms {
 
@@ -38,8 +39,10 @@ QSize PrimaryScreenSize() {
 // without the style's icons, one width with the text wrapped, centred over
 // the window it belongs to, the field taking the keyboard.
 void ShapeLikeAnInputBox(QInputDialog& dialog, const QWidget* parent) {
+    // Windows draws a resizing edge unless told the size is fixed.
     dialog.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint);
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    KeepInTaskbar(dialog);
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
         for (QAbstractButton* button : buttons->buttons()) {
             button->setIcon(QIcon());

@@ -8,8 +8,16 @@ namespace forms {
 // and the pager (window lists): _NET_WM_STATE_SKIP_TASKBAR and
 // _NET_WM_STATE_SKIP_PAGER. Call it before every showing, while the window
 // is unmapped: a window manager drops the states of a withdrawn window.
-// Only on X11 (window_list_states_x11.cpp); elsewhere it does nothing
+// On X11 (window_list_states_x11.cpp); on Windows the window becomes a
+// tool window, which has no taskbar button and is left out of Alt+Tab
+// (window_list_states_windows.cpp); elsewhere it does nothing
 // (window_list_states_none.cpp).
 void SkipTaskbarAndPager(QWidget& window);
+
+// Gives a top-level window that belongs to another (a prompt) its own
+// taskbar entry, as an X11 window manager gives every window not kept off
+// it. Only Windows needs it (WS_EX_APPWINDOW), since it lists no window
+// that has an owner; elsewhere it does nothing. Call it before showing.
+void KeepInTaskbar(QWidget& window);
 
 }  // namespace forms

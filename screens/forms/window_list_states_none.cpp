@@ -7,4 +7,6 @@ namespace forms {
 
 void SkipTaskbarAndPager(QWidget&) {}
 
+void KeepInTaskbar(QWidget&) {}
+
 }  // namespace forms

@@ -81,4 +81,7 @@ void SkipTaskbarAndPager(QWidget& window) {
                         static_cast<uint32_t>(states.size()), states.data());
 }
 
+// An X11 window manager lists every window not kept off the taskbar.
+void KeepInTaskbar(QWidget&) {}
+
 }  // namespace forms

@@ -59,7 +59,8 @@ def imports(path):
 
 
 def windows_dlls():
-    """The DLLs Windows itself provides, as Wine's 64-bit ones."""
+    """The DLLs Windows itself provides, as Wine's 64-bit ones. The API sets
+    (api-ms-win-*) are names Windows resolves to its own DLLs."""
     for folder in glob.glob("/usr/lib/*/wine/x86_64-windows") + ["/usr/lib/wine/x86_64-windows"]:
         if os.path.isdir(folder):
             return {name.lower() for name in os.listdir(folder)}
@@ -116,7 +117,7 @@ def folder(build, scratch):
             if name in shipped:
                 todo.append(os.path.join(root, next(n for n in os.listdir(root)
                                                     if n.lower() == name)))
-            elif name not in system:
+            elif name not in system and not name.startswith(("api-ms-win-", "ext-ms-win-")):
                 missing.append("%s (loaded by %s)" % (dll, os.path.basename(path)))
     check(not missing, "DLLs neither in the folder nor part of Windows: " + ", ".join(missing))
     unused = shipped - seen
@@ -140,7 +141,7 @@ def folder(build, scratch):
     check(re.search(r'VALUE "ProductVersion", "%s"' % re.escape(version), text) and
           re.search(r'VALUE "FileVersion", "%s"' % re.escape(version), text),
           "the version information does not give %s:\n%s" % (version, text))
-    check(re.search(r"FILEVERSION %s,0" % version.replace(".", ","), text),
+    check(re.search(r"FILEVERSION %s,\s*0\b" % r",\s*".join(version.split(".")), text),
           "the numeric file version is not %s" % version)
     print("icon sizes %s; version information %s" % (sizes, version))
 

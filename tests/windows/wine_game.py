@@ -19,6 +19,7 @@ Exit status 0 passed, 1 failed, 77 skipped (no Windows build, or no Wine).
 Set QUORVANE_E2E_SHOTS to a folder to keep the screenshots there.
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -45,6 +46,8 @@ REFUSED_REPLIES = ["Пётр Иванов", "разность", "нет", "не�
 FAREWELL = (120, 1560, 10935, 1455)       # Label51, "До свидания!"
 WINNINGS_CAPTION = (5640, 4560 + 1320, 5535, 615)  # Label46, "Ваш выигрыш - "
 BACKGROUND = (0xFF, 0xC0, 0x80)
+# Inside Command1's border: its caption on the button's face.
+START_BUTTON_TEXT = (1080 + 180, 4560 + 840 + 420, 3135 - 360, 1455 - 840)
 
 
 class WineSession(sessions.Session):
@@ -81,15 +84,40 @@ class WineSession(sessions.Session):
             return value
         return wait_for(what, watched, timeout, interval)
 
-    def paste(self, window, text):
-        """Puts text on the clipboard and pastes it into the focused field."""
-        copy = subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text, text=True,
-                              env=self.env, timeout=10)
-        check(copy.returncode == 0, "xclip could not take the clipboard")
-        self.xdotool("key", "--window", window, "ctrl+v")
+    def paste(self, text):
+        """Puts text on the clipboard and pastes it into the focused field.
+        xclip serves one request and ends: once it has, Wine has the text."""
+        copy = subprocess.Popen(["xclip", "-selection", "clipboard", "-i", "-loops", "1"],
+                                stdin=subprocess.PIPE, text=True, env=self.env)
+        copy.communicate(text)
+        self.xdotool("key", "ctrl+v")
+        try:
+            copy.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            copy.kill()
+            raise Failure("the game did not read the clipboard")
 
     def shot(self, name):
         return e2e.Screenshot(self.screenshot(name))
+
+
+def check_out_of_lists(session, window, name):
+    """What a taskbar or pager lists is the window manager's client list
+    less the windows marked to skip it. Wine maps a tool window, which
+    Windows shows without activating it, as an override-redirect window that
+    no window manager takes in, so it is not listed at all."""
+    out = session.run("xprop", "-root", "_NET_CLIENT_LIST").stdout
+    listed = {int(v, 16) for v in re.findall(r"0x[0-9a-f]+", out)}
+    if int(window) not in listed:
+        override = session.run("xwininfo", "-id", window).stdout
+        check("Override Redirect State: yes" in override,
+              "%s is neither managed nor override-redirect" % name)
+        print("%s: not in the window manager's client list (override-redirect)" % name)
+        return
+    states = session.atoms(window, "_NET_WM_STATE")
+    check({"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"} <= states,
+          "%s is listed in the taskbar and the pager: %s" % (name, sorted(states)))
+    print("%s: %s" % (name, ", ".join(sorted(states))))
 
 
 def start_openbox(session):
@@ -110,20 +138,21 @@ def pixels(rgb):
 
 
 def check_smoothing(shot, origin):
-    """The caption "Ваш выигрыш - " in black on the background: text that is
-    smoothed has edge pixels between the two, ClearType's in colour (its
-    red, green and blue differ in steps, not in proportion)."""
-    colours = pixels(region(shot, origin, WINNINGS_CAPTION))
-    ink = [c for c in colours if c != BACKGROUND]
-    check(ink, "no caption drawn at the winnings")
-    edges = [c for c in ink if max(c) > 0x20]
-    fringes = {c for c in edges if len({round(v / 0x20) for v in c}) == 3}
-    check(len(edges) > len(ink) // 4,
-          "the caption is drawn without smoothing: %d of its %d pixels between ink and "
-          "background" % (len(edges), len(ink)))
-    check(fringes, "the caption's smoothed edges have no colour fringes: not ClearType")
-    print("text smoothed as Windows does (ClearType): %d of %d ink pixels are edges, "
-          "%d colours of fringe" % (len(edges), len(ink), len(fringes)))
+    """Text is drawn as Windows draws it, smoothed at every size (ClearType
+    smooths small text too). Black text on a plain background then has edge
+    pixels between the two; text drawn unsmoothed, as Wine's own font engine
+    draws small sizes, has hardly any."""
+    for name, place in (("the caption \"Ваш выигрыш - \"", WINNINGS_CAPTION),
+                        ("the start button's text", START_BUTTON_TEXT)):
+        colours = pixels(region(shot, origin, place))
+        background = max(set(colours), key=colours.count)
+        ink = [c for c in colours if c != background]
+        check(len(ink) > 100, "%s is not drawn" % name)
+        edges = [c for c in ink if max(c) > 0x20]
+        check(len(edges) > len(ink) // 4,
+              "%s is drawn unsmoothed: %d of its %d ink pixels are edges"
+              % (name, len(edges), len(ink)))
+        print("%s smoothed: %d of %d ink pixels are edges" % (name, len(edges), len(ink)))
 
 
 def sit_round(session, main, main_frame, replies):
@@ -134,10 +163,10 @@ def sit_round(session, main, main_frame, replies):
         widths.add(sessions.check_prompt(session, prompt, title, main_frame))
         session.xdotool("windowactivate", "--sync", prompt)
         if reply is None:
-            session.xdotool("key", "--window", prompt, "Escape")
+            session.xdotool("key", "Escape")
         else:
-            session.paste(prompt, reply)
-            session.xdotool("key", "--window", prompt, "Return")
+            session.paste(reply)
+            session.xdotool("key", "Return")
         session.wait("the prompt %s to close" % title, lambda: not session.window(title), 10)
     check(len(widths) == 1, "the prompts' widths differ: %s" % sorted(widths))
 
@@ -171,7 +200,7 @@ def play(folder, session, shots):
     main = session.wait("the main window", lambda: session.window("Quorvane"),
                         WINE_START_SECONDS)
     print("main window mapped %.1f s after wine started" % (time.monotonic() - started))
-    sessions.check_skips(session, main, "Form1")
+    check_out_of_lists(session, main, "Form1")
     geometry = session.geometry(main)
     check(geometry == sessions.MAIN_PLACE,
           "Form1 at %s, not at %s" % (geometry, sessions.MAIN_PLACE))
@@ -210,7 +239,7 @@ def play(folder, session, shots):
 
     session.click(main, (e2e.CELL_42[0] + 300, e2e.CELL_42[1] + 300))
     page = session.wait("Form15", lambda: session.window("Form15"))
-    sessions.check_skips(session, page, "Form15")
+    check_out_of_lists(session, page, "Form15")
     time.sleep(0.5)
     session.click(page, e2e.OPTION_42_RIGHT)
     time.sleep(0.3)
@@ -262,6 +291,7 @@ def main():
             play(folder, session, shots)
         except Failure as failure:
             print("FAIL:", failure)
+            session.screenshot("failure.png")
             for name in os.listdir(scratch):
                 if name.endswith(".png"):
                     shutil.copy(os.path.join(scratch, name), shots)

@@ -1,0 +1,42 @@
+#include "app/platform.h"
+
+#include <windows.h>
+
+#include <QByteArray>
+#include <QtGlobal>
+
+// Windows: Qt's own platform plugin. The game's windows keep out of the
+// taskbar as tool windows (the forms layer's window_list_states_windows.cpp).
+
+namespace {
+
+// Wine, which runs Windows programs on other systems, has its own entry in
+// ntdll that Windows lacks.
+bool UnderWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+}  // namespace
+
+namespace platform {
+
+bool PrepareStart() {
+    // Windows smooths text of every size (ClearType). Under Wine its font
+    // engine smooths in grey and, as the fonts ask for small sizes, not at
+    // all below them; Qt's FreeType engine smooths every size. Wine passes
+    // on no QT_ variable of the host's, so it is chosen here, unless the
+    // user has named a platform.
+    if (UnderWine() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", QByteArray("windows:fontengine=freetype"));
+    }
+    return true;
+}
+
+void ApplicationStarted(QApplication&) {}
+
+int Finished(int status) {
+    return status;
+}
+
+}  // namespace platform
