@@ -13,3 +13,8 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     endif()
     set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 endif()
+
+# The zip unpacks into one folder; the installer asks where to put its files.
+if(CPACK_GENERATOR STREQUAL "NSIS")
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+endif()
