@@ -14,7 +14,9 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 endif()
 
-# The zip unpacks into one folder; the installer asks where to put its files.
-if(CPACK_GENERATOR STREQUAL "NSIS")
-    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+# The zip unpacks into one folder, Quorvane, whatever the zip is called;
+# the installer asks where to put its files.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+if(CPACK_GENERATOR STREQUAL "ZIP")
+    set(CPACK_PACKAGING_INSTALL_PREFIX /Quorvane)
 endif()
