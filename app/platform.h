@@ -15,6 +15,7 @@ bool PrepareStart();
 void ApplicationStarted(QApplication& app);
 
 // Runs when the event loop has ended; returns the program's exit status.
+// Where the loop never returns (the web) it is never called.
 int Finished(int status);
 
 }  // namespace platform

@@ -112,8 +112,4 @@ int Run(QApplication& app, Form& startup) {
     return app.exec();
 }
 
-void End() {
-    QCoreApplication::exit(0);
-}
-
 }  // namespace forms
