@@ -13,11 +13,16 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
 import websockets
 from PIL import Image
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
+from x_display import XDisplay  # noqa: E402
 
 # Headless, and nothing that talks to the network on its own.
 CHROMIUM_FLAGS = [
@@ -38,6 +43,11 @@ FIREFOX_PREFS = {
     "network.connectivity-service.enabled": False,
     "extensions.update.enabled": False,
     "remote.prefs.recommended": True,
+    # No GPU here: WebGL on the software renderer.
+    "webgl.force-enabled": True,
+    "messaging-system.rsexperimentloader.enabled": False,
+    "app.normandy.enabled": False,
+    "services.settings.server": "http://127.0.0.1:9/",
 }
 
 
@@ -229,12 +239,13 @@ class Firefox(Browser):
         with open(os.path.join(self.profile, "user.js"), "w") as prefs:
             for name, value in FIREFOX_PREFS.items():
                 prefs.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
-        env = dict(os.environ, MOZ_HEADLESS="1")
-        env.pop("DISPLAY", None)
+        # Headless Firefox finds no WebGL without a GPU; on an X server of
+        # its own it draws WebGL with Mesa's software renderer.
+        self.display = XDisplay(screen=(width + 200, height + 200))
         self.process = subprocess.Popen(
-            ["firefox-esr", "--headless", "--no-remote", "--profile", self.profile,
+            ["firefox-esr", "--no-remote", "--profile", self.profile,
              "--remote-debugging-port=0", "about:blank"],
-            stdout=self.log, stderr=subprocess.STDOUT, env=env)
+            stdout=self.log, stderr=subprocess.STDOUT, env=self.display.env)
         port_file = os.path.join(self.profile, "WebDriverBiDiServer.json")
         _wait_for_file(port_file, self.process)
         with open(port_file) as f:
@@ -279,6 +290,12 @@ class Firefox(Browser):
         self._actions({"type": "key", "id": "keyboard",
                        "actions": [{"type": "keyDown", "value": value},
                                    {"type": "keyUp", "value": value}]})
+
+    def close(self):
+        try:
+            super().close()
+        finally:
+            self.display.close()
 
     def console_errors(self):
         return [e["params"].get("text", "") for e in self.connection.events

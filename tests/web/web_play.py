@@ -278,6 +278,9 @@ def play(browser_name, site, shots):
 
 def main():
     browser_name, site = sys.argv[1], sys.argv[2]
+    if not os.path.exists(os.path.join(site, "quorvane.wasm")):
+        print("SKIP: no web build in %s (./setup web --build-only makes it)" % site)
+        return 77
     shots = os.environ.get("QUORVANE_WEB_SHOTS")
     if shots:
         os.makedirs(shots, exist_ok=True)
