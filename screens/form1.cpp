@@ -67,6 +67,13 @@ void Form1::ShowVerdict(const rules::QualifyVerdict& verdict) {
                             forms::Announce::Always);
         Control("Label51")->show();
     }
+    // What the player now sees, as one piece of news for a screen reader.
+    QString news =
+        LabelNamed("Lbl2").text() + LabelNamed("Lbl4").text() + u' ' + LabelNamed("Lbl3").text();
+    if (!verdict.Admitted) {
+        news += u' ' + LabelNamed("Label51").text();
+    }
+    forms::AnnounceNews(*this, news);
 }
 
 void Form1::Cell_Click(int cell) {
