@@ -8,7 +8,7 @@
 
 int main(int argc, char* argv[]) {
     PreferX11Platform();
-    DisplayCheck display;
+    DisplayCheck display(argc, argv);
     if (display.Unreachable()) {
         return 1;
     }
