@@ -115,9 +115,8 @@ QRect InkRunNear(const QImage& image, int top, int bottom, int x) {
 }
 
 struct Fixture {
-    explicit Fixture(int page) : form(page, state, figure) {}
+    explicit Fixture(int page) : form(page, state) {}
     rules::Module1 state;
-    QLabel figure;
     screens::PageForm form;
 };
 
