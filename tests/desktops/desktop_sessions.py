@@ -9,7 +9,8 @@
               at its designed place and a page, each time it is shown, carry
               the skip-taskbar and skip-pager states; the prompts are ordinary
               dialogs of one width, centred over the main window, that cannot
-              be maximised or resized and ask for no minimise button.
+              be maximised or resized and ask for no minimise button; started
+              without any locale, the game writes nothing on stderr.
   wayland     In a Wayland session (weston, headless) with an Xvfb as the X
               server: the game's windows appear on the X server, placed as
               designed. Skips, saying so, when weston cannot start.
@@ -54,6 +55,11 @@ def clean_env(**extra):
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
     env.update(extra)
     return env
+
+
+def without_locale(env):
+    return {k: v for k, v in env.items()
+            if k not in ("LANG", "LANGUAGE") and not k.startswith("LC_")}
 
 
 class Session(XDisplay):
@@ -274,7 +280,15 @@ def openbox(game, scratch):
         if wm.poll() is not None:
             with open(log_path) as text:
                 raise Failure("openbox did not start: " + text.read().strip())
-        session.start([game], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Started without any locale, as a bare session or a service may
+        # start it: a working run still says nothing on stderr. The runtime
+        # folder is there as in every login session.
+        runtime = os.path.join(scratch, "runtime")
+        os.mkdir(runtime, 0o700)
+        game_err_path = os.path.join(scratch, "game.err")
+        with open(game_err_path, "w") as game_err:
+            session.start([game], env=dict(without_locale(session.env), XDG_RUNTIME_DIR=runtime),
+                          stdout=subprocess.DEVNULL, stderr=game_err)
         main_window = wait_for("the main window", lambda: session.window("Quorvane"))
         check_skips(session, main_window, "Form1")
         geometry = session.geometry(main_window)
@@ -295,6 +309,10 @@ def openbox(game, scratch):
         session.click(main_window, CELL_2)
         page = wait_for("Form2 again", lambda: session.window("Form2"))
         check_skips(session, page, "Form2 shown again")
+        with open(game_err_path) as game_err:
+            said = game_err.read()
+        check(said == "", "the game wrote on stderr, started without a locale:\n" + said)
+        print("Started without LANG or LC_*: nothing on stderr")
     finally:
         session.close()
 
