@@ -5,14 +5,14 @@
 #include <QByteArray>
 #include <QtGlobal>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 constexpr char Advice[] = "start it from a desktop session or set DISPLAY";
 
-// QT_QPA_PLATFORM may carry options after a colon ("xcb:option").
-bool UsesX11Platform() {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    return platform == "xcb" || platform.startsWith("xcb:");
+std::string PlatformName(std::string_view choice) {
+    choice = choice.substr(0, choice.find(';'));
+    return std::string(choice.substr(0, choice.find(':')));
 }
 }  // namespace
 
@@ -22,12 +22,30 @@ void PreferX11Platform() {
     }
 }
 
-DisplayCheck::DisplayCheck() {
-    if (!UsesX11Platform()) {
+QtDisplay ChosenDisplay(int argc, const char* const* argv) {
+    std::string platform = qgetenv("QT_QPA_PLATFORM").toStdString();
+    std::string display = qgetenv("DISPLAY").toStdString();
+    for (int i = 1; i < argc; ++i) {
+        std::string_view option = argv[i];
+        // Qt takes "--platform" for "-platform"; an option's value is the
+        // next argument, whatever it looks like.
+        if (option.starts_with("--")) {
+            option.remove_prefix(1);
+        }
+        if (i + 1 < argc && (option == "-platform" || option == "-display")) {
+            (option == "-platform" ? platform : display) = argv[++i];
+        }
+    }
+    return {PlatformName(platform), display};
+}
+
+DisplayCheck::DisplayCheck(int argc, const char* const* argv) {
+    const QtDisplay chosen = ChosenDisplay(argc, argv);
+    if (chosen.platform != "xcb") {
         return;
     }
-    const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    const std::string& display = chosen.display;
+    if (display.empty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         // A Wayland session without XWayland.
         std::fprintf(stderr,
                      "quorvane: no X display in this Wayland session (DISPLAY is not set); "
@@ -35,20 +53,19 @@ DisplayCheck::DisplayCheck() {
         m_unreachable = true;
         return;
     }
-    if (display.isEmpty()) {
+    if (display.empty()) {
         std::fprintf(stderr, "quorvane: no graphical display (DISPLAY is not set); %s\n", Advice);
         m_unreachable = true;
         return;
     }
-    m_connection = xcb_connect(display.constData(), nullptr);
+    m_connection = xcb_connect(display.c_str(), nullptr);
     if (xcb_connection_has_error(m_connection) != 0) {
-        std::fprintf(stderr, "quorvane: cannot open the display \"%s\"; %s\n", display.constData(),
+        std::fprintf(stderr, "quorvane: cannot open the display \"%s\"; %s\n", display.c_str(),
                      Advice);
         m_unreachable = true;
         Close();
     }
 }
-
 DisplayCheck::~DisplayCheck() {
     Close();
 }

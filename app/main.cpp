@@ -2,13 +2,15 @@
 
 #include "app/desktop_identity.h"
 #include "app/display_platform.h"
+#include "app/utf8_locale.h"
 #include "rules/game_state.h"
 #include "screens/form1.h"
 #include "screens/forms/forms_runtime.h"
 
 int main(int argc, char* argv[]) {
+    PreferUtf8CharacterSet();
     PreferX11Platform();
-    DisplayCheck display;
+    DisplayCheck display(argc, argv);
     if (display.Unreachable()) {
         return 1;
     }

@@ -18,7 +18,7 @@ Form1::Form1(rules::Module1& state, rules::Prompt prompt)
     : forms::Form(Form1Design()),
       m_state(state),
       m_prompt(std::move(prompt)),
-      m_pages(*this, state, LabelNamed("Lbl1")) {
+      m_pages(*this, state, [this] { ShowWinnings(); }) {
     connect(ControlAs<QPushButton>("Command1"), &QPushButton::clicked, this,
             [this] { Command1_Click(); });
     connect(ControlAs<forms::DesignLabel>("Label49"), &forms::DesignLabel::clicked, this,
@@ -43,9 +43,13 @@ QLabel& Form1::LabelNamed(std::string_view name) const {
 void Form1::Form_Load() {
     PlaceWindow(*this);
     m_state.ResetWinnings();
-    forms::SetLabelText(LabelNamed("Lbl1"), QString::fromStdU16String(m_state.WinningsText()));
+    ShowWinnings();
     Control("Frame1")->hide();
     Control("Label51")->hide();
+}
+
+void Form1::ShowWinnings() {
+    forms::SetLabelText(LabelNamed("Lbl1"), QString::fromStdU16String(m_state.WinningsText()));
 }
 
 void Form1::Command1_Click() {
