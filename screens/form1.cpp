@@ -18,7 +18,7 @@ Form1::Form1(rules::Module1& state, rules::Prompt prompt)
     : forms::Form(Form1Design()),
       m_state(state),
       m_prompt(std::move(prompt)),
-      m_pages(*this, state, [this] { ShowWinnings(); }) {
+      m_pages(*this, state, [this] { QuestionConfirmed(); }) {
     connect(ControlAs<QPushButton>("Command1"), &QPushButton::clicked, this,
             [this] { Command1_Click(); });
     connect(ControlAs<forms::DesignLabel>("Label49"), &forms::DesignLabel::clicked, this,
@@ -50,6 +50,14 @@ void Form1::Form_Load() {
 
 void Form1::ShowWinnings() {
     forms::SetLabelText(LabelNamed("Lbl1"), QString::fromStdU16String(m_state.WinningsText()));
+}
+
+// After a confirmation the figure is written anew, and a screen reader says
+// the sum as the sentence the panel shows.
+void Form1::QuestionConfirmed() {
+    ShowWinnings();
+    forms::AnnounceNews(*this, LabelNamed("Label46").text() + LabelNamed("Lbl1").text() + u' ' +
+                                   LabelNamed("Label47").text());
 }
 
 void Form1::Command1_Click() {

@@ -33,6 +33,7 @@ class Form1 : public forms::Form {
     void ShowVerdict(const rules::QualifyVerdict& verdict);
     // Lbl1: the winnings as they stand.
     void ShowWinnings();
+    void QuestionConfirmed();
 
     QLabel& LabelNamed(std::string_view name) const;
 

@@ -53,14 +53,9 @@ bool Covered(const QWidget& widget) {
     return false;
 }
 
-// A control that is hidden or covered reads as off the screen, not as
-// invisible. Qt tells assistive technologies when a control starts or stops
-// showing, but never that it became visible: a screen reader that met a
-// control while hidden would keep it invisible once shown.
 QAccessible::State WithCover(QAccessible::State state, const QWidget& widget) {
-    if (state.invisible || Covered(widget)) {
-        state.invisible = false;
-        state.offscreen = true;
+    if (!state.invisible && Covered(widget)) {
+        state.invisible = true;
     }
     return state;
 }
