@@ -26,16 +26,18 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(
 from x_display import Failure, XDisplay, check  # noqa: E402
 
 # The game's start-up beyond the floor's, in instructions. Set on
-# 2026-12-24 from these differences (game minus floor, millions):
-#   Debian 12, Qt 6.4.2, the fonts ./setup test installs:          11.3
-#   Debian 12, with fonts-liberation 1.x, crosextra and noto too:  12.6
-#   Debian 13, Qt 6.8, the fonts ./setup test installs:            see BUDGET_NOTE
-# and a margin of about a fifth over the largest: a change that makes
-# start-up do noticeably more (building the hidden board, loading every
-# icon size, asking fontconfig for a face per control) goes over it, while
-# the measures themselves move by far less. Raise it only for start-up work
-# that is meant, and write the new figures here.
-BUDGET = 15_500_000
+# 2026-12-24 from these differences (game minus floor, millions of
+# instructions; two runs each, which differed by less than 0.1):
+#   Debian 12, Qt 6.4.2, the fonts ./setup test installs            11.4
+#   Debian 12, with fonts-liberation 1.x, crosextra and noto too    12.6
+#     (the older Liberation files are then left out, which costs
+#     fontconfig a second listing of the fonts)
+#   Debian 13, Qt 6.8.2, the fonts ./setup test installs             9.2
+# and 0.9 million above the largest. Building the board's 48 hidden
+# controls with the main window, as the game once did, comes to 14.2 on
+# Debian 12 and goes over it. Raise the budget only for start-up work that
+# is meant, and write the new figures here.
+BUDGET = 13_500_000
 # How long the screen must stay unchanged for the paint to count as
 # complete, and how long a step may take: under valgrind the programs run
 # some thirty times slower.
