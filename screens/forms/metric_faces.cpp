@@ -81,20 +81,15 @@ void KeepNewestMetricFaces() {
     if (!hasNew || rejected.empty()) {
         return;
     }
-    // The system's configuration with one rule more, made current before
-    // the toolkit reads the fonts from it.
+    // One rule more in the configuration in use, whose fonts are then
+    // listed again from the caches, before the toolkit reads them.
     const std::string rule = "<fontconfig><selectfont><rejectfont>" + rejected +
                              "</rejectfont></selectfont></fontconfig>";
-    FcConfig* config = FcInitLoadConfig();
-    if (config == nullptr) {
-        return;
-    }
+    FcConfig* config = FcConfigGetCurrent();
     if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rule.c_str()),
-                                       FcTrue) == FcTrue &&
-        FcConfigBuildFonts(config) == FcTrue) {
-        FcConfigSetCurrent(config);
+                                       FcTrue) == FcTrue) {
+        FcConfigBuildFonts(config);
     }
-    FcConfigDestroy(config);
 }
 
 }  // namespace forms

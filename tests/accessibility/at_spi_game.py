@@ -57,25 +57,22 @@ def run_outside(game_path):
     # window and leaves before the game connects; a server left by its last
     # client resets, and refuses the game's connection while it does.
     try:
-        display = XDisplay(extra_args=["-noreset"])
-    except Failure:
-        sys.exit("FAIL: Xvfb did not start")
-    try:
-        env = dict(display.env, QT_QPA_PLATFORM="xcb",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
-        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        inside = subprocess.Popen(
-            ["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__),
-             "--inside", game_path], env=env, start_new_session=True)
-        try:
-            status = inside.wait(timeout=WHOLE_TEST_SECONDS)
-        except subprocess.TimeoutExpired:
-            os.killpg(inside.pid, signal.SIGKILL)
-            inside.wait()
-            sys.exit("FAIL: the game did not play to its end within %d s" % WHOLE_TEST_SECONDS)
-        sys.exit(status)
-    finally:
-        display.close()
+        with XDisplay(extra_args=["-noreset"]) as display:
+            env = dict(display.env, QT_QPA_PLATFORM="xcb",
+                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
+            env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+            inside = subprocess.Popen(
+                ["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__),
+                 "--inside", game_path], env=env, start_new_session=True)
+            try:
+                status = inside.wait(timeout=WHOLE_TEST_SECONDS)
+            except subprocess.TimeoutExpired:
+                os.killpg(inside.pid, signal.SIGKILL)
+                inside.wait()
+                status = "FAIL: the game did not play to its end within %d s" % WHOLE_TEST_SECONDS
+    except Failure as failure:
+        status = "FAIL: " + str(failure)
+    sys.exit(status)
 
 
 # ---- Inside: the game driven through the accessibility tree ----------------
