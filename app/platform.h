@@ -9,7 +9,7 @@ namespace platform {
 
 // Runs before the application object exists. Returns false when the game
 // cannot start here, having said why.
-bool PrepareStart();
+bool PrepareStart(int argc, char* argv[]);
 
 // Runs once the application object exists, before any window is built.
 void ApplicationStarted(QApplication& app);

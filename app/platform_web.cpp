@@ -49,7 +49,7 @@ class FirstPaint : public QObject {
 
 namespace platform {
 
-bool PrepareStart() {
+bool PrepareStart(int, char*[]) {
     return true;
 }
 

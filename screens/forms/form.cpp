@@ -1,11 +1,13 @@
 #include "screens/forms/form.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QShowEvent>
 #include <algorithm>
 #include <utility>
 
 #include "screens/forms/design_frame.h"
+#include "screens/forms/focus_handoff.h"
 #include "screens/forms/form_builder.h"
 #include "screens/forms/twips.h"
 #include "screens/forms/window_list_states.h"
@@ -13,6 +15,22 @@
 namespace forms {
 
 namespace {
+
+// Building controls sets their names and descriptions, and Qt tells
+// assistive technologies of each as a change: a screen reader flooded with a
+// hundred of them at once drops the events that matter, a panel coming up
+// among them. Nothing being built is shown yet, so nothing is lost.
+class QuietAccessibility {
+  public:
+    QuietAccessibility() : m_previous(QAccessible::installUpdateHandler(&Drop)) {}
+    ~QuietAccessibility() { QAccessible::installUpdateHandler(m_previous); }
+    QuietAccessibility(const QuietAccessibility&) = delete;
+    QuietAccessibility& operator=(const QuietAccessibility&) = delete;
+
+  private:
+    static void Drop(QAccessibleEvent*) {}
+    QAccessible::UpdateHandler m_previous;
+};
 
 // Counts the showings of all forms, so that a later showing has a larger number.
 quint64 NextShowing() {
@@ -23,7 +41,7 @@ quint64 NextShowing() {
 }  // namespace
 
 Form::Form(const WindowDesign& design)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Tool),
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       m_width(design.width),
       m_height(design.height) {
     setObjectName(
@@ -43,6 +61,7 @@ Form::Form(const WindowDesign& design)
     // that the window opens sooner.
     WindowDesign shownFirst = design;
     m_waiting = TakeControlsOfHiddenPanels(shownFirst);
+    const QuietAccessibility quiet;
     m_controls = BuildControls(*this, shownFirst);
     for (const WaitingControls& waiting : m_waiting) {
         auto* panel = qobject_cast<DesignFrame*>(m_controls.at(waiting.panel));
@@ -59,7 +78,10 @@ void Form::BuildControlsOf(std::string_view panel) {
     }
     const WaitingControls waiting = std::move(*found);
     m_waiting.erase(found);
-    AddControls(*this, waiting.controls, m_controls);
+    {
+        const QuietAccessibility quiet;
+        AddControls(*this, waiting.controls, m_controls);
+    }
     ControlsBuilt(waiting.panel);
 }
 
@@ -71,15 +93,29 @@ void Form::Show() {
 }
 
 Form* Form::Front() {
+    return FrontBehind(nullptr);
+}
+
+Form* Form::FrontBehind(const Form* covering) {
     Form* front = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* form = qobject_cast<Form*>(window);
-        if (form != nullptr && form->isVisible() &&
+        if (form != nullptr && form != covering && form->isVisible() &&
             (front == nullptr || form->m_shownOrder > front->m_shownOrder)) {
             front = form;
         }
     }
     return front;
+}
+
+void Form::ActivateFront() {
+    if (QApplication::activeModalWidget() != nullptr) {
+        return;
+    }
+    if (Form* front = Front()) {
+        front->raise();
+        front->activateWindow();
+    }
 }
 
 void Form::showEvent(QShowEvent* event) {
@@ -119,7 +155,11 @@ void Form::setVisible(bool visible) {
 }
 
 void Form::Hide() {
+    if (const Form* next = FrontBehind(this); next != nullptr) {
+        HandFocusOver(*this, *next);
+    }
     hide();
+    ActivateFront();
 }
 
 void Form::Unload() {

@@ -27,12 +27,17 @@ class Form : public QWidget {
     // takes the activation; the first time, Form_Load runs first.
     void Show();
     // Hides; the window keeps captions, selections and disabled controls.
+    // The form that is in front then takes the activation.
     void Hide();
     // Closes the window for good; no close handler of the form runs.
     void Unload();
 
     // The visible form shown last, or nullptr when no form is visible.
     static Form* Front();
+    // Gives the activation to the form in front, unless a prompt holds it.
+    // Not every window manager passes it on by itself when the window that
+    // had it goes away: openbox never does to a window kept off the taskbar.
+    static void ActivateFront();
 
     // Runs Form_Load before the form is first made visible, and keeps the
     // window out of the taskbar and the pager each time it is shown.
@@ -65,6 +70,8 @@ class Form : public QWidget {
     bool IsUnloading() const { return m_unloading; }
 
   private:
+    // The visible form shown last but covering.
+    static Form* FrontBehind(const Form* covering);
     void BuildControlsOf(std::string_view panel);
 
     std::map<std::string, QWidget*, std::less<>> m_controls;

@@ -19,6 +19,7 @@
 #include "screens/forms/form.h"
 #include "screens/forms/form_builder.h"
 #include "screens/forms/input_gate.h"
+#include "screens/forms/prompt_placement.h"
 #include "screens/forms/twips.h"
 
 namespace forms {
@@ -37,7 +38,7 @@ QSize PrimaryScreenSize() {
 // without the style's icons, one width with the text wrapped, centred over
 // the window it belongs to, the field taking the keyboard.
 void ShapeLikeAnInputBox(QInputDialog& dialog, const QWidget* parent) {
-    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    dialog.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint);
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
         for (QAbstractButton* button : buttons->buttons()) {
@@ -52,8 +53,7 @@ void ShapeLikeAnInputBox(QInputDialog& dialog, const QWidget* parent) {
     const int width = ToPixels(PromptWidth);
     dialog.setFixedSize(width, dialog.layout()->totalHeightForWidth(width));
     if (parent != nullptr) {
-        const QPoint centre = parent->frameGeometry().center();
-        dialog.move(centre.x() - width / 2, centre.y() - dialog.height() / 2);
+        new PromptPlacement(dialog, *parent->window());
     }
     if (auto* field = dialog.findChild<QLineEdit*>()) {
         field->setFocus();
@@ -101,7 +101,11 @@ std::u16string InputBox(const std::u16string& title, const std::u16string& text,
     dialog.setOkButtonText(QStringLiteral(u"ОК"));
     dialog.setCancelButtonText(QStringLiteral(u"Отмена"));
     ShapeLikeAnInputBox(dialog, parent);
-    if (dialog.exec() != QDialog::Accepted) {
+    const int result = dialog.exec();
+    // Once the handler that asked is done with its prompts, the window in
+    // front takes the activation back; a prompt asked next keeps it.
+    QMetaObject::invokeMethod(qApp, &Form::ActivateFront, Qt::QueuedConnection);
+    if (result != QDialog::Accepted) {
         return {};
     }
     return dialog.textValue().toStdU16String();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "../support/design_face.h"
 #include "screens/form1.h"
 #include "screens/form1_design.h"
 #include "screens/forms/design_figures.h"
@@ -407,7 +408,8 @@ class Form1DesignTest : public QObject {
         QCOMPARE(m_form->Height(), 7920.0);
         const Qt::WindowFlags flags = m_form->windowFlags();
         QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
-        QVERIFY(flags.testFlag(Qt::Tool));
+        // A normal window; its window states keep it off the taskbar.
+        QCOMPARE(m_form->windowType(), Qt::Window);
         QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
         QCOMPARE(m_form->palette().color(QPalette::Window), QColor(0xFFC080));
         QCOMPARE(Grab().pixelColor(5, 5), QColor(0xFFC080));
@@ -442,7 +444,7 @@ class Form1DesignTest : public QObject {
             QVERIFY2(font.family() == QStringLiteral("Times New Roman") ||
                          font.family() == QStringLiteral("Liberation Serif"),
                      qPrintable(font.family()));
-            QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Serif"));
+            QCOMPARE(QFontInfo(font).family(), support::DesignFace());
             QCOMPARE(font.pointSizeF(), expected.points);
             QCOMPARE(font.bold(), expected.bold);
             QCOMPARE(font.italic(), expected.italic);

@@ -174,7 +174,9 @@ class InputBoxTest : public QObject {
             const QSize frame = look.frame.size() - look.geometry.size();
             QVERIFY2(qAbs(offset.x()) <= frame.width() && qAbs(offset.y()) <= frame.height(),
                      qPrintable(u"off centre by %1, %2"_s.arg(offset.x()).arg(offset.y())));
-            QCOMPARE(look.flags & Qt::WindowType_Mask, Qt::Dialog);
+            // Not a dialog: managers take a dialog's taskbar entry away when
+            // its window has none.
+            QCOMPARE(look.flags & Qt::WindowType_Mask, Qt::Window);
             QVERIFY(look.flags.testFlag(Qt::WindowCloseButtonHint));
             QVERIFY(!look.flags.testFlag(Qt::WindowMinimizeButtonHint));
             QVERIFY(!look.flags.testFlag(Qt::WindowMaximizeButtonHint));

@@ -1,0 +1,10 @@
+#include "screens/forms/focus_handoff.h"
+
+// Where no window manager chooses the focus (a web page), Qt's own handing
+// over is enough.
+
+namespace forms {
+
+void HandFocusOver(const QWidget&, const QWidget&) {}
+
+}  // namespace forms

@@ -1,0 +1,56 @@
+#include "screens/forms/prompt_placement.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace forms {
+
+namespace {
+
+// What the window manager added around the last prompt; every prompt has
+// the same flags, so the next one is framed alike.
+QMargins& LastFrame() {
+    static QMargins frame;
+    return frame;
+}
+
+QMargins FrameOf(const QWidget& window) {
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+}  // namespace
+
+PromptPlacement::PromptPlacement(QWidget& prompt, const QWidget& parent)
+    : QObject(&prompt), m_prompt(prompt), m_parent(&parent), m_frame(LastFrame()) {
+    Place();
+    prompt.installEventFilter(this);
+}
+
+void PromptPlacement::Place() {
+    if (m_parent == nullptr) {
+        return;
+    }
+    const QPoint centre = m_parent->frameGeometry().center();
+    const QSize outer = m_prompt.size().grownBy(m_frame);
+    // A top-level widget's position is that of its frame.
+    m_prompt.move(centre.x() - outer.width() / 2, centre.y() - outer.height() / 2);
+}
+
+bool PromptPlacement::eventFilter(QObject* watched, QEvent* event) {
+    // The manager moves the prompt once it has framed it; by then Qt knows
+    // the frame.
+    if (watched == &m_prompt && event->type() == QEvent::Move && m_prompt.isVisible()) {
+        const QMargins frame = FrameOf(m_prompt);
+        if (!frame.isNull() && frame != m_frame) {
+            m_frame = frame;
+            LastFrame() = frame;
+            Place();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace forms

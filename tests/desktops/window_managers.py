@@ -1,0 +1,311 @@
+#!/usr/bin/python3
+"""The keyboard player's way through the game under a window manager that
+schools run, on an Xvfb and a session bus of its own.
+
+Nothing here activates or focuses a window: keys go to whatever holds the
+focus, as they do for a player who uses the keyboard alone (the pointer
+only opens a page, confirms on it and ends the game). It checks that
+
+  - the new main window is active, and Space starts the qualifying round;
+  - every prompt is active, modal, stacked above the main window, keeps its
+    taskbar and window-switcher entry, and has its whole frame, title bar
+    included, centred over the main window within 2 px;
+  - once the round ends, admitted or refused, the main window is active
+    again and Space starts a new round;
+  - a page opened by a click is active and lies exactly over the main
+    window; once its OK hides it, the main window is active again;
+  - the main window and the pages stay out of the taskbar and the pager;
+  - the exit control ends the game with status 0.
+
+Usage: window_managers.py openbox|xfwm4|metacity|icewm|fluxbox PATH-TO-QUORVANE
+Exit status 0 passed, 1 failed.
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
+from x_display import Failure, XDisplay, check, px, stop, wait_for  # noqa: E402
+
+SCREEN = (1024, 768)
+MAIN_PLACE = (140, 48, 745, 528)   # Form1 on a 1024x768 screen
+CELL_1 = (4800 + 300, 360 + 300)
+FORM2_TOP_OK = (5930 + 855 // 2, 1920 + 345 // 2)
+EXIT_CONTROL = (5640 + 5655 // 2, 4560 + 2760 + 615 // 2)
+# Rows answered right with digits, enough for admission; the others are
+# cancelled with Escape.
+RIGHT_REPLIES = {2: "0", 3: "99", 4: "60", 8: "1", 12: "125"}
+CENTRE_TOLERANCE = 2
+SKIP_STATES = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
+
+# Each manager as a school's desktop starts it, without a compositor, which
+# an Xvfb without GL only slows down.
+MANAGERS = {
+    "openbox": ["openbox"],
+    "xfwm4": ["xfwm4", "--compositor=off"],
+    "metacity": ["metacity", "--compositor=none"],
+    "icewm": ["icewm"],
+    "fluxbox": ["fluxbox"],
+}
+
+
+class Desktop(XDisplay):
+    """An Xvfb, a session bus and a window manager, in a home of their own."""
+
+    def __init__(self, manager, scratch):
+        home = os.path.join(scratch, "home")
+        runtime = os.path.join(scratch, "runtime")
+        os.mkdir(home)
+        os.mkdir(runtime, 0o700)
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                            "XDG_SESSION_TYPE", "DBUS_SESSION_BUS_ADDRESS",
+                            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON")}
+        env.update(HOME=home, XDG_RUNTIME_DIR=runtime,
+                   XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                   XDG_DATA_HOME=os.path.join(home, ".local", "share"))
+        super().__init__(screen=SCREEN, env=env)
+        self.scratch = scratch
+        self.processes = []
+        if manager == "fluxbox":
+            # Debian's default style has fluxbox set a wallpaper with a tool
+            # whose failure on a bare X server opens a message that takes the
+            # focus; a school's desktop has its wallpaper set.
+            os.makedirs(os.path.join(home, ".fluxbox"))
+            with open(os.path.join(home, ".fluxbox", "overlay"), "w") as overlay:
+                overlay.write("background: none\n")
+
+    def start_session(self, manager):
+        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                         stdout=subprocess.PIPE, text=True,
+                         stderr=open(os.path.join(self.scratch, "dbus.log"), "w"))
+        address = bus.stdout.readline().strip()
+        check(address, "the session bus did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        command = MANAGERS[manager]
+        check(shutil.which(command[0]) is not None,
+              "%s is not installed (./setup test installs it)" % command[0])
+        log = open(os.path.join(self.scratch, manager + ".log"), "w")
+        self.start(command, stdout=log, stderr=log)
+        wait_for(manager + " to manage the screen", self.manager_running, 20)
+
+    def start(self, args, env=None, **kwargs):
+        process = subprocess.Popen(args, env=env or self.env, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def close(self):
+        for process in reversed(self.processes):
+            stop(process)
+        super().close()
+
+    def manager_running(self):
+        supporting = re.search(r"# (0x[0-9a-f]+)", self.prop("-root", "_NET_SUPPORTING_WM_CHECK"))
+        return supporting and "_NET_ACTIVE_WINDOW" in self.prop("-root", "_NET_SUPPORTED")
+
+    def prop(self, window, name):
+        """The value text of a window property ("-root" for the root), or ""."""
+        where = ["-root"] if window == "-root" else ["-id", str(window)]
+        out = self.run("xprop", *where, name).stdout.strip()
+        # "NAME(TYPE) = value", "NAME(WINDOW): window id # 0x...", or
+        # "NAME:  not found." when the property is not set.
+        found = re.match(r"[^:=(]*\([^)]*\)\s*[:=]\s*(.*)", out, re.S)
+        return found.group(1) if found else ""
+
+    def atoms(self, window, name):
+        return {a.strip() for a in self.prop(window, name).split(",") if a.strip()}
+
+    def active(self):
+        found = re.search(r"# (0x[0-9a-f]+)", self.prop("-root", "_NET_ACTIVE_WINDOW"))
+        return int(found.group(1), 16) if found else 0
+
+    def stacking(self):
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+",
+                                               self.prop("-root", "_NET_CLIENT_LIST_STACKING"))]
+
+    def geometry(self, window):
+        """Client area: x, y, width, height on the screen."""
+        out = self.run("xwininfo", "-id", str(window)).stdout
+        return tuple(int(re.search(key + r":\s+(-?\d+)", out).group(1)) for key in
+                     ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+    def frame(self, window):
+        """The window with its frame as the manager says it drew it, or None
+        while the manager has not told its extents."""
+        extents = [int(v) for v in self.prop(window, "_NET_FRAME_EXTENTS").split(",")
+                   if v.strip()]
+        if len(extents) != 4:
+            return None
+        left, right, top, bottom = extents
+        x, y, w, h = self.geometry(window)
+        return x - left, y - top, w + left + right, h + top + bottom
+
+    def click(self, window, place):
+        x, y, _, _ = self.geometry(window)
+        self.xdotool("mousemove", "--sync", str(x + px(place[0])), str(y + px(place[1])))
+        self.xdotool("click", "1")
+
+    def key(self, *keys):
+        """Keys as the keyboard sends them: to the window that has the focus."""
+        self.xdotool("key", "--delay", "30", *keys)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "40", text)
+
+
+def window_id(text):
+    return int(text, 0)
+
+
+def wait_active(desktop, window, what, timeout=10):
+    """Waits until the manager names window as the active one."""
+    try:
+        wait_for(what + " active", lambda: desktop.active() == window, timeout)
+    except Failure:
+        raise Failure("%s is not active: the active window is 0x%x" % (what, desktop.active()))
+
+
+def check_skips(desktop, window, what):
+    states = desktop.atoms(window, "_NET_WM_STATE")
+    check(SKIP_STATES <= states, "%s lacks the skip states: %s" % (what, sorted(states)))
+
+
+def centre_offset(desktop, prompt, main_frame):
+    frame = desktop.frame(prompt)
+    if frame is None:
+        return None
+    x, y, w, h = frame
+    mx, my, mw, mh = main_frame
+    return (x + w / 2) - (mx + mw / 2), (y + h / 2) - (my + mh / 2)
+
+
+def check_prompt(desktop, title, main, main_frame):
+    """The prompt titled so: found, active, modal above the main window,
+    listed in the taskbar, its frame centred. Returns its id."""
+    prompt = window_id(wait_for("the prompt " + title, lambda: desktop.window(title)))
+    wait_active(desktop, prompt, "the prompt " + title)
+    states = desktop.atoms(prompt, "_NET_WM_STATE")
+    check("_NET_WM_STATE_MODAL" in states, "the prompt %s is not modal: %s" % (title, states))
+    check(not states & SKIP_STATES,
+          "the prompt %s is kept off the taskbar or pager: %s" % (title, sorted(states)))
+    order = desktop.stacking()
+    check(prompt in order and main in order and order.index(prompt) > order.index(main),
+          "the prompt %s is not stacked above the main window" % title)
+
+    # The manager may move the frame into place a moment after it framed it.
+    def centred():
+        offset = centre_offset(desktop, prompt, main_frame)
+        return offset is not None and max(map(abs, offset)) <= CENTRE_TOLERANCE
+    try:
+        wait_for("the prompt %s centred" % title, centred, 5)
+    except Failure:
+        offset = centre_offset(desktop, prompt, main_frame)
+        raise Failure("the prompt %s's frame is off the main window's centre by %s"
+                      % (title, "unknown (no frame extents)" if offset is None else
+                         "%+.1f, %+.1f px" % offset))
+    return prompt
+
+
+def sit_round(desktop, main, main_frame, replies):
+    """Space on the start button, then every prompt answered from the
+    keyboard: the name, then a reply or Escape."""
+    desktop.key("space")
+    for row in range(0, 21):
+        title = "Познакомимся?" if row == 0 else str(row)
+        prompt = check_prompt(desktop, title, main, main_frame)
+        reply = "Test" if row == 0 else replies.get(row)
+        if reply is None:
+            desktop.key("Escape")
+        else:
+            desktop.type(reply)
+            desktop.key("Return")
+        wait_for("the prompt %s to close" % title, lambda: not desktop.window(title), 10)
+        # The next prompt may take the same id; wait until this one is gone.
+        wait_for("the prompt %s to leave the window list" % title,
+                 lambda: prompt not in desktop.stacking(), 10)
+
+
+def play(manager, game, scratch):
+    desktop = Desktop(manager, scratch)
+    try:
+        desktop.start_session(manager)
+        output = open(os.path.join(scratch, "quorvane.log"), "w")
+        process = desktop.start([game], stdout=output, stderr=output)
+        main = window_id(wait_for("the main window", lambda: desktop.window("Quorvane")))
+        wait_active(desktop, main, "the new main window")
+        check_skips(desktop, main, "Form1")
+        check(desktop.geometry(main) == MAIN_PLACE,
+              "Form1 at %s, not at %s" % (desktop.geometry(main), MAIN_PLACE))
+        main_frame = desktop.frame(main) or desktop.geometry(main)
+        print("%s: the new main window is active" % manager)
+
+        sit_round(desktop, main, main_frame, RIGHT_REPLIES)
+        wait_active(desktop, main, "the main window after an admitted round")
+        print("%s: 21 prompts active, modal, listed, centred; the main window active "
+              "after admission" % manager)
+
+        desktop.click(main, CELL_1)
+        page = window_id(wait_for("Form2", lambda: desktop.window("Form2")))
+        wait_active(desktop, page, "Form2")
+        check_skips(desktop, page, "Form2")
+        check(desktop.geometry(page)[:2] == MAIN_PLACE[:2],
+              "Form2 at %s, not over the main window" % (desktop.geometry(page),))
+        order = desktop.stacking()
+        check(order.index(page) > order.index(main), "Form2 is not above the main window")
+        desktop.click(page, FORM2_TOP_OK)
+        wait_for("Form2 to hide", lambda: not desktop.window("Form2"), 10)
+        wait_active(desktop, main, "the main window after Form2's OK")
+        check_skips(desktop, main, "Form1 after Form2")
+        print("%s: Form2 active over the main window; the main window active after "
+              "its OK" % manager)
+
+        # Space reaches the start button again: a refused round.
+        sit_round(desktop, main, main_frame, {})
+        wait_active(desktop, main, "the main window after a refused round")
+        print("%s: Space starts a round again; the main window active after refusal"
+              % manager)
+
+        desktop.click(main, EXIT_CONTROL)
+        try:
+            status = process.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            raise Failure("the game did not end on its exit control")
+        check(status == 0, "the game ended with status %d" % status)
+        print("%s: the exit control ends the game with status 0" % manager)
+    except Failure:
+        desktop.run("import", "-window", "root", os.path.join(scratch, "failure.png"))
+        raise
+    finally:
+        desktop.close()
+
+
+def main():
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
+    if len(sys.argv) != 3 or sys.argv[1] not in MANAGERS:
+        sys.exit(__doc__)
+    manager, game = sys.argv[1], sys.argv[2]
+    scratch = tempfile.mkdtemp(prefix="quorvane-%s-" % manager)
+    try:
+        play(manager, game, scratch)
+    except Failure as failure:
+        print("FAIL (%s):" % manager, failure)
+        for name in sorted(os.listdir(scratch)):
+            if name.endswith(".log"):
+                with open(os.path.join(scratch, name), errors="replace") as log:
+                    tail = log.read().strip().splitlines()[-5:]
+                if tail:
+                    print("--- %s:\n%s" % (name, "\n".join(tail)))
+        print("kept for a look:", scratch)
+        sys.exit(1)
+    shutil.rmtree(scratch, ignore_errors=True)
+    print("PASS:", manager)
+
+
+if __name__ == "__main__":
+    main()
