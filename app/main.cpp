@@ -7,7 +7,7 @@
 #include "screens/forms/forms_runtime.h"
 
 int main(int argc, char* argv[]) {
-    if (!platform::PrepareStart()) {
+    if (!platform::PrepareStart(argc, argv)) {
         return 1;
     }
     QApplication app(argc, argv);

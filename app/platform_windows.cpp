@@ -21,7 +21,7 @@ bool UnderWine() {
 
 namespace platform {
 
-bool PrepareStart() {
+bool PrepareStart(int, char*[]) {
     // Windows smooths text of every size (ClearType). Under Wine its font
     // engine smooths in grey and, as the fonts ask for small sizes, not at
     // all below them; Qt's FreeType engine smooths every size. Wine passes

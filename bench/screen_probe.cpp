@@ -19,7 +19,8 @@
 // quiet time and the screen shows what the step should show. A figure that
 // cannot be measured ends the probe with status 1: nothing is made up.
 //
-// Usage: quorvane_probe [--label] [--seed N] [--rounds N] [--quiet MS] PROGRAM [ARGS...]
+// Usage: quorvane_probe [--label] [--seed N] [--rounds N] [--quiet MS] [--timeout MS]
+//                       PROGRAM [ARGS...]
 //   --label   the program shows one window and nothing else: only startup
 //             and peak_kb are measured
 //   --seed N  the order in which the pages are opened (the same seed gives
@@ -27,6 +28,8 @@
 //   --rounds N further qualifying rounds for the memory growth (default 3)
 //   --quiet MS how long the screen must stay unchanged for a paint to count
 //             as complete (default 80)
+//   --timeout MS how long a step may take before the probe gives up
+//             (default 20000; a program run under valgrind needs more)
 //
 // The program must show the game's windows at the game's places: the main
 // window, the prompts of the qualifying round, the board and the pages.
@@ -569,6 +572,7 @@ int main(int argc, char** argv) {
     unsigned seed = 1;
     int rounds = 3;
     double quiet = 80;
+    double timeout = 20000;
     int first = 1;
     for (; first < argc && argv[first][0] == '-'; ++first) {
         const std::string option = argv[first];
@@ -578,6 +582,8 @@ int main(int argc, char** argv) {
             seed = static_cast<unsigned>(std::strtoul(argv[++first], nullptr, 10));
         } else if (option == "--quiet" && first + 1 < argc) {
             quiet = std::atof(argv[++first]);
+        } else if (option == "--timeout" && first + 1 < argc) {
+            timeout = std::atof(argv[++first]);
         } else if (option == "--rounds" && first + 1 < argc) {
             rounds = std::max(2, std::atoi(argv[++first]));
         } else {
@@ -590,6 +596,7 @@ int main(int argc, char** argv) {
 
     XScreen screen;
     screen.SetQuiet(quiet);
+    screen.SetTimeout(timeout);
     screen.Rest();
     const double forked = NowMs();
     const pid_t pid = Start(argv + first);

@@ -1,6 +1,9 @@
 #include "rules/game_state.h"
 
+#include <cstddef>
 #include <string>
+
+#include "rules/question_bank.h"
 
 namespace rules {
 
@@ -14,14 +17,15 @@ void Module1::ResetWinnings() {
     Winnings = 0;
 }
 
-void Module1::RecordChoice(int question, bool right) {
+void Module1::ChooseOption(int question, int position) {
+    const bool right = position == QuestionBank[static_cast<std::size_t>(question)].RightOption;
     AnswerFlag[question] = right ? AnswerFlagValue::One : AnswerFlagValue::Zero;
 }
 
-void Module1::ConfirmQuestion(int question, std::int32_t prize) {
+void Module1::ConfirmQuestion(int question) {
     // Only a flag of 1 pays; an unset flag counts like 0.
     if (AnswerFlag[question] == AnswerFlagValue::One) {
-        Winnings += prize;
+        Winnings += QuestionBank[static_cast<std::size_t>(question)].Prize;
     }
 }
 

@@ -32,8 +32,12 @@ struct Module1 {
     OneBased<AnswerFlagValue, MainGameQuestions> AnswerFlag = AllUnset();
 
     void ResetWinnings();
-    void RecordChoice(int question, bool right);
-    void ConfirmQuestion(int question, std::int32_t prize);
+    // The player chose option `position` (1 to 4, from the left) of
+    // main-game question `question`: its flag tells whether that is the
+    // bank's right option.
+    void ChooseOption(int question, int position);
+    // Confirms a question: its prize from the bank is added when its flag is 1.
+    void ConfirmQuestion(int question);
     Text WinningsText() const;
 
   private:

@@ -18,7 +18,7 @@ Form1::Form1(rules::Module1& state, rules::Prompt prompt)
     : forms::Form(Form1Design()),
       m_state(state),
       m_prompt(std::move(prompt)),
-      m_pages(*this, state, LabelNamed("Lbl1")) {
+      m_pages(*this, state, [this] { QuestionConfirmed(); }) {
     connect(ControlAs<QPushButton>("Command1"), &QPushButton::clicked, this,
             [this] { Command1_Click(); });
     connect(ControlAs<forms::DesignLabel>("Label49"), &forms::DesignLabel::clicked, this,
@@ -43,9 +43,21 @@ QLabel& Form1::LabelNamed(std::string_view name) const {
 void Form1::Form_Load() {
     PlaceWindow(*this);
     m_state.ResetWinnings();
-    forms::SetLabelText(LabelNamed("Lbl1"), QString::fromStdU16String(m_state.WinningsText()));
+    ShowWinnings();
     Control("Frame1")->hide();
     Control("Label51")->hide();
+}
+
+void Form1::ShowWinnings() {
+    forms::SetLabelText(LabelNamed("Lbl1"), QString::fromStdU16String(m_state.WinningsText()));
+}
+
+// After a confirmation the figure is written anew, and a screen reader says
+// the sum as the sentence the panel shows.
+void Form1::QuestionConfirmed() {
+    ShowWinnings();
+    forms::AnnounceNews(*this, LabelNamed("Label46").text() + LabelNamed("Lbl1").text() + u' ' +
+                                   LabelNamed("Label47").text());
 }
 
 void Form1::Command1_Click() {
@@ -67,6 +79,13 @@ void Form1::ShowVerdict(const rules::QualifyVerdict& verdict) {
                             forms::Announce::Always);
         Control("Label51")->show();
     }
+    // What the player now sees, as one piece of news for a screen reader.
+    QString news =
+        LabelNamed("Lbl2").text() + LabelNamed("Lbl4").text() + u' ' + LabelNamed("Lbl3").text();
+    if (!verdict.Admitted) {
+        news += u' ' + LabelNamed("Label51").text();
+    }
+    forms::AnnounceNews(*this, news);
 }
 
 void Form1::Cell_Click(int cell) {

@@ -31,6 +31,9 @@ class Form1 : public forms::Form {
     void Cell_Click(int cell);
     void Label49_Click();
     void ShowVerdict(const rules::QualifyVerdict& verdict);
+    // Lbl1: the winnings as they stand.
+    void ShowWinnings();
+    void QuestionConfirmed();
 
     QLabel& LabelNamed(std::string_view name) const;
 

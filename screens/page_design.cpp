@@ -332,8 +332,10 @@ forms::WindowDesign BuildPageDesign(int page) {
         frame.background = PageBackground;
         frame.border = true;
         const std::u16string_view spoken = SpokenText(question);
-        frame.accessibleName = u"Вопрос " + rules::DecimalText(question);
         frame.accessibleDescription = spoken.empty() ? bank.QuestionText : spoken;
+        // The question is read once, as the context of its options.
+        frame.accessibleName =
+            u"Вопрос " + rules::DecimalText(question) + u". " + frame.accessibleDescription;
         window.controls.push_back(frame);
 
         forms::ControlDesign text = forms::Placed(

@@ -6,7 +6,6 @@
 #include <QPalette>
 
 #include "rules/question_bank.h"
-#include "screens/forms/accessibility.h"
 #include "screens/page_design.h"
 #include "screens/place_window.h"
 
@@ -27,11 +26,8 @@ void KeepTextLook(QWidget& frame) {
 
 }  // namespace
 
-PageForm::PageForm(int page, rules::Module1& state, QLabel& winningsFigure)
-    : forms::Form(BuildPageDesign(page)),
-      m_page(page),
-      m_state(state),
-      m_winningsFigure(winningsFigure) {
+PageForm::PageForm(int page, rules::Module1& state)
+    : forms::Form(BuildPageDesign(page)), m_page(page), m_state(state) {
     const std::array<SlotNames, 3>& names = PageSlotNames(page);
     for (int slot = 0; slot < 3; ++slot) {
         const SlotNames& slotNames = names[static_cast<std::size_t>(slot)];
@@ -61,16 +57,14 @@ void PageForm::Form_Load() {
 }
 
 void PageForm::Option_Click(int slot, int position) {
-    const int question = QuestionOfSlot(slot);
-    m_state.RecordChoice(
-        question, position == rules::QuestionBank[static_cast<std::size_t>(question)].RightOption);
+    m_state.ChooseOption(QuestionOfSlot(slot), position);
 }
 
 void PageForm::Command_Click(int slot) {
     const int question = QuestionOfSlot(slot);
     const SlotNames& names = PageSlotNames(m_page)[static_cast<std::size_t>(slot)];
-    m_state.ConfirmQuestion(question, rules::PrizeLadder(question));
-    forms::SetLabelText(m_winningsFigure, QString::fromStdU16String(m_state.WinningsText()));
+    m_state.ConfirmQuestion(question);
+    emit QuestionConfirmed();
     Control(names.frame)->setEnabled(false);
     Hide();
     Control(names.okButton)->setEnabled(false);

@@ -4,19 +4,23 @@
 #include "screens/forms/form.h"
 
 class QCloseEvent;
-class QLabel;
 
 namespace screens {
 
 // One page window, Form2 to Form15: three questions, each with its frame of
 // four options and its OK button. Choosing an option records the question's
-// answer flag; an OK button confirms its question, refreshes the winnings
-// figure on the main window, closes the question and hides the page.
+// answer flag; an OK button confirms its question, says so (the main window
+// then shows the winnings), closes the question and hides the page.
 class PageForm : public forms::Form {
     Q_OBJECT
 
   public:
-    PageForm(int page, rules::Module1& state, QLabel& winningsFigure);
+    PageForm(int page, rules::Module1& state);
+
+  signals:
+    // A question was confirmed and the winnings may have changed. Connected
+    // directly, so that its handler runs at that step of the OK handler.
+    void QuestionConfirmed();
 
   protected:
     void Form_Load() override;
@@ -31,7 +35,6 @@ class PageForm : public forms::Form {
 
     int m_page;
     rules::Module1& m_state;
-    QLabel& m_winningsFigure;
 };
 
 }  // namespace screens

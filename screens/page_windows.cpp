@@ -1,14 +1,15 @@
 #include "screens/page_windows.h"
 
-#include <QLabel>
 #include <QWindow>
+#include <utility>
 
 #include "screens/page_form.h"
 
 namespace screens {
 
-PageWindows::PageWindows(QWidget& mainWindow, rules::Module1& state, QLabel& winningsFigure)
-    : m_mainWindow(mainWindow), m_state(state), m_winningsFigure(winningsFigure) {}
+PageWindows::PageWindows(QWidget& mainWindow, rules::Module1& state,
+                         std::function<void()> questionConfirmed)
+    : m_mainWindow(mainWindow), m_state(state), m_questionConfirmed(std::move(questionConfirmed)) {}
 
 PageWindows::~PageWindows() = default;
 
@@ -27,7 +28,11 @@ void PageWindows::ShowPage(int page) {
     std::unique_ptr<forms::Form>& slot =
         m_pages.at(static_cast<std::size_t>(page - rules::FirstPage));
     if (!slot) {
-        slot = std::make_unique<PageForm>(page, m_state, m_winningsFigure);
+        auto created = std::make_unique<PageForm>(page, m_state);
+        QObject::connect(
+            created.get(), &PageForm::QuestionConfirmed, created.get(),
+            [this] { m_questionConfirmed(); }, Qt::DirectConnection);
+        slot = std::move(created);
         KeepAboveMainWindow(*slot);
     }
     slot->Show();

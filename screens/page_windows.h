@@ -1,12 +1,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "rules/game_state.h"
 #include "rules/question_bank.h"
 
-class QLabel;
 class QWidget;
 
 namespace forms {
@@ -19,8 +19,10 @@ namespace screens {
 // the first time it is shown and kept, with its state, until the end.
 class PageWindows {
   public:
-    // The pages stay above the main window and write the winnings figure on it.
-    PageWindows(QWidget& mainWindow, rules::Module1& state, QLabel& winningsFigure);
+    // The pages stay above the main window; questionConfirmed runs, at that
+    // step of a page's OK handler, each time a page confirms a question.
+    PageWindows(QWidget& mainWindow, rules::Module1& state,
+                std::function<void()> questionConfirmed);
     ~PageWindows();
     PageWindows(const PageWindows&) = delete;
     PageWindows& operator=(const PageWindows&) = delete;
@@ -37,7 +39,7 @@ class PageWindows {
 
     QWidget& m_mainWindow;
     rules::Module1& m_state;
-    QLabel& m_winningsFigure;
+    std::function<void()> m_questionConfirmed;
     std::array<std::unique_ptr<forms::Form>, rules::LastPage - rules::FirstPage + 1> m_pages;
 };
 

@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QTimer>
 
+#include "screens/forms/announcer.h"
 #include "screens/forms/design_button.h"
 #include "screens/forms/design_figures.h"
 #include "screens/forms/design_frame.h"
@@ -192,6 +193,19 @@ class AccessibleButton : public QAccessibleWidget {
         return names;
     }
 
+    // Qt has an option labelled by its panel. A screen reader then says the
+    // panel's name before the option at every step among the options, as
+    // well as once on entering the panel, which reads it as their context.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        auto found = QAccessibleWidget::relations(match);
+        found.removeIf([](const auto& relation) {
+            return relation.second == QAccessible::Label && relation.first != nullptr &&
+                   relation.first->role() == QAccessible::Grouping;
+        });
+        return found;
+    }
+
     void doAction(const QString& action) override {
         QAbstractButton* button = Button();
         if (action == pressAction()) {
@@ -262,9 +276,23 @@ class AccessibleFigure : public QAccessibleWidget {
     }
 };
 
+// What a window says to a screen reader: a notification named by its text.
+class AccessibleAnnouncer : public QAccessibleWidget {
+  public:
+    explicit AccessibleAnnouncer(Announcer* announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? static_cast<Announcer*>(widget())->Text() : QString();
+    }
+};
+
 QAccessibleInterface* DesignControls(const QString&, QObject* object) {
     if (object == nullptr || !object->isWidgetType()) {
         return nullptr;
+    }
+    if (auto* announcer = qobject_cast<Announcer*>(object)) {
+        return new AccessibleAnnouncer(announcer);
     }
     if (auto* label = qobject_cast<DesignLabel*>(object)) {
         return new AccessibleLabel(label);
@@ -304,6 +332,10 @@ bool MayActNow(const QWidget& control) {
     // prompt; an action comes by another road, so it is held back here.
     const QWidget* modal = QApplication::activeModalWidget();
     return modal == nullptr || modal == control.window();
+}
+
+void AnnounceNews(QWidget& window, const QString& text) {
+    Announcer::Of(*window.window()).Say(text);
 }
 
 void SetLabelText(QLabel& label, const QString& text, Announce announce) {

@@ -22,6 +22,10 @@ void InstallAccessibility();
 // and no modal prompt of another window is open.
 bool MayActNow(const QWidget& control);
 
+// Has a screen reader speak text as news of window, at once when window is
+// the active one, else once it is activated. Nothing is drawn.
+void AnnounceNews(QWidget& window, const QString& text);
+
 // Whether setting a label's text is told to assistive technologies only when
 // the text changes, or every time: a verdict repeated word for word is still
 // news to a player who cannot see the window.

@@ -50,6 +50,12 @@ bool DoubleClickGuard::eventFilter(QObject* watched, QEvent* event) {
         m_dropping = false;
         return drop;
     }
+    // A press with no other button held means the dropped press is over,
+    // even when its release never came here (the input gate may drop it
+    // first): the player's next click is their own.
+    if (type == QEvent::MouseButtonPress && mouse.buttons() == mouse.button()) {
+        m_dropping = false;
+    }
     if (m_dropping) {
         return true;
     }

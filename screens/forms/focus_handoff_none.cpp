@@ -1,7 +1,7 @@
 #include "screens/forms/focus_handoff.h"
 
-// For systems whose window managers choose no focus of their own when a
-// window hides (Windows activates the next window; a web page has one).
+// Where no window manager chooses the focus (Windows activates the next
+// window itself; a web page has one), Qt's own handing over is enough.
 
 namespace forms {
 

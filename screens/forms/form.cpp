@@ -1,5 +1,6 @@
 #include "screens/forms/form.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QShowEvent>
 #include <algorithm>
@@ -14,6 +15,22 @@
 namespace forms {
 
 namespace {
+
+// Building controls sets their names and descriptions, and Qt tells
+// assistive technologies of each as a change: a screen reader flooded with a
+// hundred of them at once drops the events that matter, a panel coming up
+// among them. Nothing being built is shown yet, so nothing is lost.
+class QuietAccessibility {
+  public:
+    QuietAccessibility() : m_previous(QAccessible::installUpdateHandler(&Drop)) {}
+    ~QuietAccessibility() { QAccessible::installUpdateHandler(m_previous); }
+    QuietAccessibility(const QuietAccessibility&) = delete;
+    QuietAccessibility& operator=(const QuietAccessibility&) = delete;
+
+  private:
+    static void Drop(QAccessibleEvent*) {}
+    QAccessible::UpdateHandler m_previous;
+};
 
 // Counts the showings of all forms, so that a later showing has a larger number.
 quint64 NextShowing() {
@@ -44,6 +61,7 @@ Form::Form(const WindowDesign& design)
     // that the window opens sooner.
     WindowDesign shownFirst = design;
     m_waiting = TakeControlsOfHiddenPanels(shownFirst);
+    const QuietAccessibility quiet;
     m_controls = BuildControls(*this, shownFirst);
     for (const WaitingControls& waiting : m_waiting) {
         auto* panel = qobject_cast<DesignFrame*>(m_controls.at(waiting.panel));
@@ -60,7 +78,10 @@ void Form::BuildControlsOf(std::string_view panel) {
     }
     const WaitingControls waiting = std::move(*found);
     m_waiting.erase(found);
-    AddControls(*this, waiting.controls, m_controls);
+    {
+        const QuietAccessibility quiet;
+        AddControls(*this, waiting.controls, m_controls);
+    }
     ControlsBuilt(waiting.panel);
 }
 

@@ -16,6 +16,7 @@
 #include "screens/forms/design_figures.h"
 #include "screens/forms/design_frame.h"
 #include "screens/forms/design_label.h"
+#include "screens/forms/metric_faces.h"
 #include "screens/forms/twips.h"
 
 namespace forms {
@@ -29,6 +30,7 @@ namespace {
 // style of every size. Only where neither is installed are both named and
 // the search left to Qt.
 QStringList DesignFamilies() {
+    KeepNewestMetricFaces();
     const QString times = QStringLiteral("Times New Roman");
     const QString twin = QStringLiteral("Liberation Serif");
     const QStringList installed = QFontDatabase::families();

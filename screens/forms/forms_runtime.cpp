@@ -119,8 +119,4 @@ int Run(QApplication& app, Form& startup) {
     return app.exec();
 }
 
-void End() {
-    QCoreApplication::exit(0);
-}
-
 }  // namespace forms

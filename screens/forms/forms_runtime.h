@@ -27,7 +27,8 @@ std::u16string InputBox(const std::u16string& title, const std::u16string& text,
 int Run(QApplication& app, Form& startup);
 
 // Ends the program: the event loop that Run started stops once the running
-// handler returns, and Run returns 0.
+// handler returns, and Run returns 0. On the web, where the loop never
+// returns, the page is told that the game has ended (program_end_web.cpp).
 void End();
 
 }  // namespace forms

@@ -57,25 +57,22 @@ def run_outside(game_path):
     # window and leaves before the game connects; a server left by its last
     # client resets, and refuses the game's connection while it does.
     try:
-        display = XDisplay(extra_args=["-noreset"])
-    except Failure:
-        sys.exit("FAIL: Xvfb did not start")
-    try:
-        env = dict(display.env, QT_QPA_PLATFORM="xcb",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
-        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        inside = subprocess.Popen(
-            ["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__),
-             "--inside", game_path], env=env, start_new_session=True)
-        try:
-            status = inside.wait(timeout=WHOLE_TEST_SECONDS)
-        except subprocess.TimeoutExpired:
-            os.killpg(inside.pid, signal.SIGKILL)
-            inside.wait()
-            sys.exit("FAIL: the game did not play to its end within %d s" % WHOLE_TEST_SECONDS)
-        sys.exit(status)
-    finally:
-        display.close()
+        with XDisplay(extra_args=["-noreset"]) as display:
+            env = dict(display.env, QT_QPA_PLATFORM="xcb",
+                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
+            env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+            inside = subprocess.Popen(
+                ["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__),
+                 "--inside", game_path], env=env, start_new_session=True)
+            try:
+                status = inside.wait(timeout=WHOLE_TEST_SECONDS)
+            except subprocess.TimeoutExpired:
+                os.killpg(inside.pid, signal.SIGKILL)
+                inside.wait()
+                status = "FAIL: the game did not play to its end within %d s" % WHOLE_TEST_SECONDS
+    except Failure as failure:
+        status = "FAIL: " + str(failure)
+    sys.exit(status)
 
 
 # ---- Inside: the game driven through the accessibility tree ----------------
@@ -150,6 +147,18 @@ def play_inside(game_path):
         check(len(found) == 1, "expected one %s named %r (described %r) in %s, found %d"
               % (role, name, description, describe(root), len(found)))
         return found[0]
+
+    def question_group(page, q):
+        """A question's panel, named by its number and its text."""
+        found = [a for a in descendants(page) if a.getRole() == pyatspi.ROLE_PANEL
+                 and a.name.startswith("Вопрос %d. " % q)]
+        check(len(found) == 1, "expected one panel of question %d in %s, found %d"
+              % (q, describe(page), len(found)))
+        group = found[0]
+        check(group.description and group.name == "Вопрос %d. %s" % (q, group.description),
+              "question %d's panel is named %r, described %r" % (q, group.name,
+                                                                  group.description))
+        return group
 
     def actions(acc):
         try:
@@ -342,8 +351,7 @@ def play_inside(game_path):
                 act(behind)
 
             for q in range(first, first + 3):
-                group = the(page, pyatspi.ROLE_PANEL, "Вопрос %d" % q)
-                check(group.description, "question %d's group has no description" % q)
+                group = question_group(page, q)
                 options = find(group, pyatspi.ROLE_RADIO_BUTTON)
                 check(len(options) == 4, "question %d has %d options" % (q, len(options)))
                 ok = the(page, pyatspi.ROLE_PUSH_BUTTON,
@@ -362,16 +370,16 @@ def play_inside(game_path):
                     # A closed question's option must not act.
                     act(options[RIGHT_OPTIONS[q - 1] % 4])
             if n == 3:
-                group = the(page, pyatspi.ROLE_PANEL, "Вопрос 3")
+                group = question_group(page, 3)
                 check("а²" in group.description, "question 3 reads %r" % group.description)
                 check(find(group, pyatspi.ROLE_LABEL, group.description),
                       "question 3's text does not read as its description")
             if n == 39:
-                group = the(page, pyatspi.ROLE_PANEL, "Вопрос 39")
+                group = question_group(page, 39)
                 check("≥" in group.description and "≤" in group.description,
                       "question 39 reads %r" % group.description)
 
-            group = the(page, pyatspi.ROLE_PANEL, "Вопрос %d" % n)
+            group = question_group(page, n)
             options = find(group, pyatspi.ROLE_RADIO_BUTTON)
             right = RIGHT_OPTIONS[n - 1]
             wrong = right % 4 + 1

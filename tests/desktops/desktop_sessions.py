@@ -2,13 +2,15 @@
 """The built game in the sessions players start it from.
 
   no-display  Without a display, or with one that cannot be reached, the game
-              writes one line and exits with status 1; a platform the user
-              names in QT_QPA_PLATFORM is left to Qt.
+              writes one line and exits with status 1; a platform or a
+              display the user names (Qt's -platform and -display, or
+              QT_QPA_PLATFORM) is taken as Qt takes it.
   openbox     Under the openbox window manager on an Xvfb: the main window
               at its designed place and a page, each time it is shown, carry
               the skip-taskbar and skip-pager states; the prompts are ordinary
               dialogs of one width, centred over the main window, that cannot
-              be maximised or resized and ask for no minimise button.
+              be maximised or resized and ask for no minimise button; started
+              without any locale, the game writes nothing on stderr.
   wayland     In a Wayland session (weston, headless) with an Xvfb as the X
               server: the game's windows appear on the X server, placed as
               designed. Skips, saying so, when weston cannot start.
@@ -53,6 +55,11 @@ def clean_env(**extra):
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
     env.update(extra)
     return env
+
+
+def without_locale(env):
+    return {k: v for k, v in env.items()
+            if k not in ("LANG", "LANGUAGE") and not k.startswith("LC_")}
 
 
 class Session(XDisplay):
@@ -108,9 +115,9 @@ class Session(XDisplay):
         return path
 
 
-def run_game(game, env):
-    result = subprocess.run([game], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                            text=True, timeout=30)
+def run_game(game, env, args=()):
+    result = subprocess.run([game, *args], env=env, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True, timeout=30)
     return result.returncode, result.stdout, result.stderr
 
 
@@ -122,17 +129,52 @@ def unused_display():
     raise Failure("no unused display number")
 
 
+def loaded(process, library):
+    """Whether the running process has mapped a library whose file name
+    starts so; None once the process has ended."""
+    try:
+        with open("/proc/%d/maps" % process.pid) as maps:
+            return any(os.path.basename(line.split()[-1]).startswith(library)
+                       for line in maps if "/" in line)
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+
+
+def runs_on(game, env, args, plugin, what):
+    """Starts the game and waits until Qt has loaded the platform plugin,
+    which comes after the game's own display check: a game the check
+    refused ends before that."""
+    process = subprocess.Popen([game, *args], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE, text=True)
+    try:
+        wait_for(what + ": the platform plugin loaded or the game ended",
+                 lambda: process.poll() is not None or loaded(process, plugin), 30)
+        if process.poll() is not None:
+            raise Failure("%s: the game ended: %s" % (what, process.communicate()[1]))
+    finally:
+        stop(process)
+    print("%s: the game runs" % what)
+
+
 def no_display(game, scratch):
+    unused = unused_display()
+    # Qt takes its own options before QT_QPA_PLATFORM and DISPLAY, and so
+    # does the check.
     cases = [
-        ("no DISPLAY", clean_env(), "no graphical display"),
+        ("no DISPLAY", clean_env(), (), "no graphical display"),
         ("no DISPLAY, a WAYLAND_DISPLAY without XWayland",
-         clean_env(WAYLAND_DISPLAY="wayland-quorvane-none", XDG_SESSION_TYPE="wayland"),
+         clean_env(WAYLAND_DISPLAY="wayland-quorvane-none", XDG_SESSION_TYPE="wayland"), (),
          "install XWayland"),
-        ("an unreachable DISPLAY", clean_env(DISPLAY=unused_display()),
-         "cannot open the display"),
+        ("an unreachable DISPLAY", clean_env(DISPLAY=unused), (), "cannot open the display"),
+        ("-display naming an unreachable one", clean_env(), ("-display", unused),
+         'cannot open the display "%s"' % unused),
+        ("--display over a DISPLAY", clean_env(DISPLAY=":0"), ("--display", unused),
+         'cannot open the display "%s"' % unused),
+        ("-platform xcb over QT_QPA_PLATFORM=offscreen", clean_env(QT_QPA_PLATFORM="offscreen"),
+         ("-platform", "xcb"), "no graphical display"),
     ]
-    for name, env, words in cases:
-        status, out, err = run_game(game, env)
+    for name, env, args, words in cases:
+        status, out, err = run_game(game, env, args)
         lines = err.splitlines()
         check(status == 1, "%s: status %d, stderr:\n%s" % (name, status, err))
         check(len(lines) == 1 and words in lines[0] and "DISPLAY" in lines[0],
@@ -141,17 +183,22 @@ def no_display(game, scratch):
         print("%s: status 1, %s" % (name, lines[0]))
 
     # A platform the user names is theirs: offscreen needs no display.
-    game_process = subprocess.Popen([game], env=clean_env(QT_QPA_PLATFORM="offscreen"),
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    runs_on(game, clean_env(QT_QPA_PLATFORM="offscreen"), (), "libqoffscreen",
+            "QT_QPA_PLATFORM=offscreen without a display")
+    runs_on(game, clean_env(), ("-platform", "offscreen"), "libqoffscreen",
+            "-platform offscreen without a display")
+    # -display names the X server as DISPLAY would.
+    server = XDisplay(screen=SCREEN, env=clean_env())
     try:
-        time.sleep(2)
-        if game_process.poll() is not None:
-            raise Failure("QT_QPA_PLATFORM=offscreen without a display ended: " +
-                          game_process.communicate()[1])
+        process = subprocess.Popen([game, "-display", ":" + server.number], env=clean_env(),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_for("the main window on -display's server", lambda: server.window("Quorvane"))
+        finally:
+            stop(process)
     finally:
-        game_process.kill()
-        game_process.wait()
-    print("QT_QPA_PLATFORM=offscreen without a display: the game runs")
+        server.close()
+    print("-display without DISPLAY: the main window on that server")
 
 
 def check_skips(session, window, name):
@@ -233,7 +280,15 @@ def openbox(game, scratch):
         if wm.poll() is not None:
             with open(log_path) as text:
                 raise Failure("openbox did not start: " + text.read().strip())
-        session.start([game], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Started without any locale, as a bare session or a service may
+        # start it: a working run still says nothing on stderr. The runtime
+        # folder is there as in every login session.
+        runtime = os.path.join(scratch, "runtime")
+        os.mkdir(runtime, 0o700)
+        game_err_path = os.path.join(scratch, "game.err")
+        with open(game_err_path, "w") as game_err:
+            session.start([game], env=dict(without_locale(session.env), XDG_RUNTIME_DIR=runtime),
+                          stdout=subprocess.DEVNULL, stderr=game_err)
         main_window = wait_for("the main window", lambda: session.window("Quorvane"))
         check_skips(session, main_window, "Form1")
         geometry = session.geometry(main_window)
@@ -254,6 +309,10 @@ def openbox(game, scratch):
         session.click(main_window, CELL_2)
         page = wait_for("Form2 again", lambda: session.window("Form2"))
         check_skips(session, page, "Form2 shown again")
+        with open(game_err_path) as game_err:
+            said = game_err.read()
+        check(said == "", "the game wrote on stderr, started without a locale:\n" + said)
+        print("Started without LANG or LC_*: nothing on stderr")
     finally:
         session.close()
 

@@ -2,13 +2,14 @@
 # setup as a non-root user on a machine that lacks everything, with sudo,
 # apt-get, cmake and ctest replaced by recorders: apt-get gets the
 # non-interactive front end although sudo resets the environment (as
-# Debian's sudo does), `play` builds the game alone and `test` everything.
+# Debian's sudo does), `play` builds the game alone and `test` everything,
+# the web build too; `web --build-only` builds the web build and serves nothing.
 # Usage: setup_test.sh PATH-TO-SETUP
 set -euo pipefail
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/clone/tools" "$scratch/bin" "$scratch/clone/build/app"
+mkdir -p "$scratch/clone/tools/web" "$scratch/bin" "$scratch/clone/build/app"
 cp "$1" "$scratch/clone/setup"
 chmod +x "$scratch/clone/setup"
 log="$scratch/log"
@@ -27,6 +28,9 @@ printf '#!/bin/sh\necho played >>%s\n' "$log" >"$scratch/clone/build/app/quorvan
 chmod +x "$scratch/clone/build/app/quorvane"
 printf '#!/bin/sh\necho sanitized >>%s\n' "$log" >"$scratch/clone/tools/sanitized-tests"
 chmod +x "$scratch/clone/tools/sanitized-tests"
+printf '#!/bin/sh\necho qt-wasm >>%s\necho /cache/qt-wasm\n' "$log" >"$scratch/clone/tools/web/build-qt-wasm"
+chmod +x "$scratch/clone/tools/web/build-qt-wasm"
+fake python3 "echo \"python3 \$*\" >>$log"
 
 fail() {
     echo "FAIL: $*"
@@ -34,17 +38,21 @@ fail() {
     exit 1
 }
 
-for what in play test; do
+for what in play test "web --build-only"; do
     : >"$log"
-    PATH="$scratch/bin:$PATH" "$scratch/clone/setup" "$what" >/dev/null
+    # shellcheck disable=SC2086 # the words of "web --build-only" are two arguments
+    PATH="$scratch/bin:$PATH" "$scratch/clone/setup" $what >/dev/null
     grep -q '^apt-get .* install ' "$log" || fail "$what: nothing installed"
     if grep '^apt-get ' "$log" | grep -vq 'DEBIAN_FRONTEND=noninteractive'; then
         fail "$what: apt-get runs without the non-interactive front end"
     fi
-    build="$(grep '^cmake --build' "$log")" || fail "$what: nothing built"
+    build="$(grep '^cmake --build' "$log" | head -n1)" || fail "$what: nothing built"
     case "$what" in
         play)
             [[ "$build" == *"--target quorvane"* ]] || fail "play builds more than the game: $build"
+            if grep -q -e '^qt-wasm$' -e 'build-web' "$log"; then
+                fail "play builds the web build"
+            fi
             grep -q '^played$' "$log" || fail "play did not start the game"
             if grep '^apt-get .* install ' "$log" | grep -q weston; then
                 fail "play installs the test packages"
@@ -52,9 +60,17 @@ for what in play test; do
             ;;
         test)
             [[ "$build" != *"--target"* ]] || fail "test does not build everything: $build"
+            grep -q '^cmake --preset web' "$log" || fail "test does not build the web build"
             grep -q '^ctest$' "$log" || fail "test did not run ctest"
+            ;;
+        web*)
+            grep -q '^qt-wasm$' "$log" || fail "web does not build Qt for WebAssembly"
+            grep -q '^cmake --build .*build-web' "$log" || fail "web does not build the site"
+            if grep -q '^python3 ' "$log"; then
+                fail "web --build-only serves the site"
+            fi
             ;;
     esac
     echo "$what: $build"
 done
-echo "PASS: setup passes the front end through sudo; play builds the game alone"
+echo "PASS: setup passes the front end through sudo; play builds the game alone, web --build-only serves nothing"

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "../support/design_face.h"
 #include "screens/form1.h"
 #include "screens/form1_design.h"
 #include "screens/forms/design_figures.h"
@@ -443,7 +444,7 @@ class Form1DesignTest : public QObject {
             QVERIFY2(font.family() == QStringLiteral("Times New Roman") ||
                          font.family() == QStringLiteral("Liberation Serif"),
                      qPrintable(font.family()));
-            QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Serif"));
+            QCOMPARE(QFontInfo(font).family(), support::DesignFace());
             QCOMPARE(font.pointSizeF(), expected.points);
             QCOMPARE(font.bold(), expected.bold);
             QCOMPARE(font.italic(), expected.italic);

@@ -17,10 +17,14 @@
 #   lack it (Debian 12 and 13 on amd64) no program can have it; then every
 #   object of ours must carry it, so that the program is marked as soon as
 #   the toolchain's start files are.
-# usage: check_hardening.sh DEB BUILD_DIR
+# Only the compilations of the targets linked into the game count: tests and
+# tools are built without the hardening flags.
+# usage: check_hardening.sh DEB BUILD_DIR SHIPPED_TARGET...
 set -euo pipefail
 
 deb=$1 build=$2
+shift 2
+shipped="$*"
 for tool in hardening-check dpkg-deb readelf; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIPPED: $tool is not installed (./setup test installs it)"
@@ -47,21 +51,23 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The compile commands of the build, one per line, and the objects they
-# make: only these count, not objects left in the build folder by targets
-# that are gone.
+# The compile commands of the shipped targets, one per line, and the
+# objects they make: only these count, not objects left in the build folder
+# by targets that are gone. CMake builds a target's objects in its own
+# folder CMakeFiles/TARGET.dir.
 database=$build/compile_commands.json
-commands=$(/usr/bin/python3 -c '
-import json, sys
-for e in json.load(open(sys.argv[1])):
-    print(e.get("command") or " ".join(e["arguments"]))
-' "$database")
-objects=$(/usr/bin/python3 -c '
+shipped_entries='
 import json, os, shlex, sys
+folders = ["/CMakeFiles/%s.dir/" % t for t in sys.argv[2].split()]
 for e in json.load(open(sys.argv[1])):
     words = e.get("arguments") or shlex.split(e["command"])
-    print(os.path.join(e["directory"], words[words.index("-o") + 1]))
-' "$database")
+    obj = os.path.join(e["directory"], words[words.index("-o") + 1])
+    if any(f in obj for f in folders):
+        print(obj if sys.argv[3] == "objects" else " ".join(words))
+'
+commands=$(/usr/bin/python3 -c "$shipped_entries" "$database" "$shipped" commands)
+objects=$(/usr/bin/python3 -c "$shipped_entries" "$database" "$shipped" objects)
+[ -n "$objects" ] || fail "no compilation of the shipped targets ($shipped) in $database"
 without() { grep -cv -- "$1" <<<"$commands" || true; }
 
 # marking_of_ours NAME FLAG NOTE: the program lacks the marking NOTE; passes

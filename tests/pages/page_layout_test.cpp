@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QTest>
 
+#include "../support/design_face.h"
 #include "expected_pages.h"
 #include "rules/question_bank.h"
 #include "screens/forms/design_figures.h"
@@ -115,9 +116,8 @@ QRect InkRunNear(const QImage& image, int top, int bottom, int x) {
 }
 
 struct Fixture {
-    explicit Fixture(int page) : form(page, state, figure) {}
+    explicit Fixture(int page) : form(page, state) {}
     rules::Module1 state;
-    QLabel figure;
     screens::PageForm form;
 };
 
@@ -420,8 +420,10 @@ void PageLayoutTest::questionTextsFit_data() {
 // the options, which on some pages lie inside the label's box.
 void PageLayoutTest::questionTextsFit() {
     QFETCH(int, question);
+    if (const char* why = support::LiberationSerifMissing()) {
+        QSKIP(why);
+    }
     const QFont font = forms::DesignFont({14.25, false, false, false});
-    QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Serif"));
     const QFontMetrics metrics(font);
     const int page = rules::PageOfQuestion(question);
     const int slot = (question - 1) % 3;
@@ -445,8 +447,10 @@ void PageLayoutTest::questionTextsFit() {
 void PageLayoutTest::optionCaptionsFit() {
     QFETCH(int, page);
     Fixture fixture(page);
+    if (const char* why = support::LiberationSerifMissing()) {
+        QSKIP(why);
+    }
     const QFont font = forms::DesignFont({12.75, false, false, false});
-    QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Serif"));
     const QFontMetrics metrics(font);
     for (int slot = 0; slot < 3; ++slot) {
         for (const std::string& name : expected::SlotNames(page, slot).options) {

@@ -37,12 +37,15 @@ int SlotOf(int n) {
 }
 
 // The page windows on their own, with stand-ins for the main window and
-// its winnings figure.
+// its winnings figure, which it writes when a page says that a question was
+// confirmed.
 struct Game {
     rules::Module1 state;
     QWidget mainWindow;
     QLabel figure;
-    screens::PageWindows pages{mainWindow, state, figure};
+    screens::PageWindows pages{mainWindow, state, [this] {
+                                   figure.setText(QString::fromStdU16String(state.WinningsText()));
+                               }};
 
     forms::Form& Page(int page) { return *pages.Page(page); }
     forms::Form& Show(int page) {

@@ -3,7 +3,7 @@
 
 Starts the program in an Xvfb of its own and plays a short game through the
 window system with xdotool: the start button, the name and the twenty
-replies typed into the prompts (the Cyrillic ones right, enough for
+replies pasted into the prompts (the Cyrillic ones right, enough for
 admission, the others wrong or cancelled), one board cell, an option and the
 OK button of its page, and finally the exit control. Screenshots taken with
 ImageMagick check the board, the removed cell and the winnings figure at
@@ -25,15 +25,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(
                                 "support"))
 from x_display import Failure, XDisplay, check, px, wait_for  # noqa: E402
 
-TYPING_DELAY_MS = 80
-# A slow (sanitized) program can lose a remapped letter; a refused round is
-# then sat again, as any player may.
-ROUND_ATTEMPTS = 3
 CONVERT = "/usr/bin/convert"
 
 # Replies in prompt order: the name, then rows 1 to 20. The Cyrillic
 # replies are right; every other row is answered wrong or cancelled (None),
-# so admission needs at least five Cyrillic replies typed correctly.
+# so admission needs every Cyrillic reply to arrive whole.
 REPLIES = [
     "Иван Петров",
     "разность", "1", None, "61", "1/7", "биссектриса", "3", "100", "1000", "2",
@@ -106,42 +102,60 @@ def sit_qualifying_round(display, main):
         if reply is None:
             display.xdotool("key", "Escape")
         else:
-            # xdotool types a Cyrillic letter through a spare key that it
-            # maps for the moment; the pause lets the program read the
-            # mapping before it changes again.
-            display.xdotool("type", "--delay", str(TYPING_DELAY_MS), reply)
+            display.paste(reply)
             display.xdotool("key", "Return")
         wait_for("the prompt %s to close" % title, lambda: not display.window(title), 10)
+
+
+class Game:
+    """The program started on the display, its output going to a file: a
+    pipe read only at the end fills up and stops the program."""
+
+    def __init__(self, game_path, display, folder):
+        self.output_path = os.path.join(folder, "game-output.txt")
+        with open(self.output_path, "w") as output:
+            self.process = subprocess.Popen([game_path], env=display.env, stdout=output,
+                                            stderr=subprocess.STDOUT)
+        self.pid = self.process.pid
+
+    def output(self):
+        with open(self.output_path, errors="replace") as output:
+            return output.read()
+
+    def stop(self):
+        """Ends the program if it still runs and prints what it wrote."""
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+            print(self.output())
 
 
 def end_on_exit_control(display, main, game):
     """Clicks the exit control; the program must end with status 0."""
     display.click(main, EXIT_CONTROL)
     try:
-        status = game.wait(timeout=20)
+        status = game.process.wait(timeout=20)
     except subprocess.TimeoutExpired:
         raise Failure("the program did not end on the exit control")
-    output = game.stdout.read()
-    check(status == 0, "the program ended with status %d:\n%s" % (status, output))
+    check(status == 0, "the program ended with status %d:\n%s" % (status, game.output()))
 
 
-def board_after_round(display, origin, shots, attempt):
-    """The screenshot showing the board, or None when the round was refused."""
+def admitted_board(display, origin, shots):
+    """The screenshot showing the board once the round has admitted the player."""
     def board_shown():
-        shot = display.screenshot(os.path.join(shots, "round%d.png" % attempt))
+        shot = display.screenshot(os.path.join(shots, "round.png"))
         return shot if shot.colour(*screen_place(origin, BOARD_PLACE)) == "#000000" else None
     try:
-        return wait_for("the board after admission", board_shown, 5, 0.3)
+        return wait_for("the board after admission", board_shown, 10, 0.3)
     except Failure:
-        return None
+        raise Failure("not admitted: a pasted reply went astray")
 
 
 def play(game_path, shots):
     display = Display()
     game = None
     try:
-        game = subprocess.Popen([game_path], env=display.env, stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, text=True)
+        game = Game(game_path, display, shots)
         main = wait_for("the main window", lambda: display.window("Quorvane"))
         origin = display.origin(main)
         # The upper part shows the window's background, not the board, once
@@ -153,14 +167,8 @@ def play(game_path, shots):
         figure_before = before.region(*screen_place(origin, WINNINGS_BOX[:2]),
                                       px(WINNINGS_BOX[2]), px(WINNINGS_BOX[3]))
 
-        admitted = None
-        for attempt in range(1, ROUND_ATTEMPTS + 1):
-            sit_qualifying_round(display, main)
-            admitted = board_after_round(display, origin, shots, attempt)
-            if admitted:
-                print("admitted in round %d" % attempt)
-                break
-        check(admitted, "not admitted after %d rounds: typed replies went astray" % ROUND_ATTEMPTS)
+        sit_qualifying_round(display, main)
+        admitted = admitted_board(display, origin, shots)
         cell = screen_place(origin, (CELL_42[0] + 90, CELL_42[1] + 90))
         check(admitted.colour(*cell) == "#C00000", "cell 42 is not on the board")
 
@@ -197,8 +205,7 @@ def play(game_path, shots):
         check(not display.left_behind(), "Xvfb left its socket %s behind" % display.left_behind())
     finally:
         if game is not None:
-            game.kill()
-            print(game.communicate()[0])
+            game.stop()
         display.close()
 
 
@@ -209,7 +216,7 @@ def run_with_shots(play, usage, prefix, passed):
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
     if len(sys.argv) != 2:
         sys.exit(usage)
-    for tool in ["Xvfb", "xdotool", "import", CONVERT]:
+    for tool in ["Xvfb", "xdotool", "xclip", "import", CONVERT]:
         if not any(os.access(os.path.join(d, tool), os.X_OK)
                    for d in ["/"] + os.environ.get("PATH", "").split(os.pathsep)):
             sys.exit("missing tool %s: ./setup test installs it" % tool)

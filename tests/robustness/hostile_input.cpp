@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "rules/qualifying_round.h"
+#include "rules/question_bank.h"
 #include "screens/form1.h"
 #include "screens/forms/forms_runtime.h"
 #include "tests/robustness/hostile_texts.h"
@@ -89,7 +90,7 @@ void HostileInput::round_keeps_every_text_exactly() {
     QFETCH(Text, text);
     rules::Module1 state;
     state.Winnings = 34000;
-    state.RecordChoice(7, true);
+    state.ChooseOption(7, rules::QuestionBank[7].RightOption);
 
     int asked = 0;
     QElapsedTimer timer;

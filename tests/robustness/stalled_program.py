@@ -10,6 +10,8 @@ at once. Checked by screenshots and window lists:
 - under a window manager (openbox), activating the covered main window
   while a page is shown (as Alt+Tab does) gives the activation back to the
   page, and Space then starts no qualifying round.
+What must not happen is judged once a later click on an option, the probe,
+shows on the screen: the program has handled everything before it.
 
 Usage: stalled_program.py PATH-TO-QUORVANE
 Set QUORVANE_E2E_SHOTS to a folder to keep the screenshots there.
@@ -35,8 +37,9 @@ def cell_centre(n):
 
 # Form2's OK buttons (left 5930, 855 x 345) at the tops of its three frames' ends.
 FORM2_OK = [(5930 + 855 // 2, top + 345 // 2) for top in (1920, 4440, 6960)]
-# An option of the top question of Form2, on its circle.
-FORM2_OPTION = (120 + 360 + 105, 120 + 960 + 187)
+# The options of Form2's top and middle questions, on their circles.
+FORM2_OPTIONS = {slot: [(120 + left + 105, top + 960 + 187) for left in (360, 3000, 5760, 8520)]
+                 for slot, top in (("top", 120), ("middle", 2640))}
 SETTLE = 1.5
 
 
@@ -74,7 +77,20 @@ class Stalled:
 
     def __exit__(self, *exc):
         os.kill(self.game.pid, signal.SIGCONT)
-        time.sleep(SETTLE)
+
+
+def probe(display, page_origin, slot, option, shots):
+    """Clicks an option of a question of Form2 and waits until it is drawn
+    chosen. The program handles its input in order, so everything sent
+    before the probe has then been handled and drawn: what has not happened
+    by then will not."""
+    x, y = screen_place(page_origin, FORM2_OPTIONS[slot][option - 1])
+    box = (x - 6, y - 6, 13, 13)
+    before = display.screenshot(os.path.join(shots, "probe-before.png")).region(*box)
+    click_at(display, (x, y))
+    wait_for("the probe's option drawn chosen",
+             lambda: display.screenshot(os.path.join(shots, "probe.png")).region(*box) != before,
+             10, 0.2)
 
 
 def click_at(display, point):
@@ -89,35 +105,30 @@ def start_window_manager(display):
     return wm
 
 
-def admit(display, main, origin, shots):
-    for attempt in range(1, e2e.ROUND_ATTEMPTS + 1):
-        e2e.sit_qualifying_round(display, main)
-        if e2e.board_after_round(display, origin, shots, attempt):
-            return
-    raise Failure("not admitted: typed replies went astray")
-
-
 def play(game_path, shots):
     display = e2e.Display()
     wm = None
     game = None
     try:
         wm = start_window_manager(display)
-        game = subprocess.Popen([game_path], env=display.env, stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, text=True)
+        game = e2e.Game(game_path, display, shots)
         main = wait_for("the main window", lambda: display.window("Quorvane"))
         origin = display.origin(main)
         time.sleep(SETTLE)
-        admit(display, main, origin, shots)
+        e2e.sit_qualifying_round(display, main)
+        e2e.admitted_board(display, origin, shots)
 
         # Three cells while the program is stopped: one page, two cells left.
         with Stalled(game):
             for n in (1, 4, 7):
                 click_at(display, screen_place(origin, cell_centre(n)))
-        shown = wait_for("a page", lambda: page_windows(display))
-        check(shown == ["Form2"], "after three cells in a burst the pages shown are %s" % shown)
+        wait_for("a page", lambda: page_windows(display))
         page = display.window("Form2")
+        check(page is not None, "the page shown is not Form2: %s" % page_windows(display))
         page_origin = display.origin(page)
+        probe(display, page_origin, "top", 2, shots)
+        shown = page_windows(display)
+        check(shown == ["Form2"], "after three cells in a burst the pages shown are %s" % shown)
         first = display.screenshot(os.path.join(shots, "cells-burst.png"))
         check(enabled_oks(first, page_origin) == 3, "Form2 came up with a question closed")
 
@@ -125,11 +136,13 @@ def play(game_path, shots):
         display.run("xdotool", "key", "alt+Tab")
         time.sleep(0.5)
         display.run("xdotool", "windowactivate", main)
-        time.sleep(SETTLE)
-        active = display.run("xdotool", "getactivewindow").stdout.strip()
-        check(active == page, "the covered main window kept the activation")
+        try:
+            wait_for("the activation back on the page",
+                     lambda: display.run("xdotool", "getactivewindow").stdout.strip() == page, 10)
+        except Failure:
+            raise Failure("the covered main window kept the activation")
         display.xdotool("key", "space")
-        time.sleep(SETTLE)
+        probe(display, page_origin, "top", 3, shots)
         check(display.window("Познакомимся?") is None, "Space started a round behind the page")
         check(page_windows(display) == ["Form2"], "the page left the screen on a key")
 
@@ -147,7 +160,8 @@ def play(game_path, shots):
         # Cell 2 shows the page again: two questions open, one closed.
         click_at(display, screen_place(origin, cell_centre(2)))
         wait_for("Form2 again", lambda: page_windows(display) == ["Form2"], 10)
-        time.sleep(SETTLE)
+        # The top question is closed now; the middle one takes the probe.
+        probe(display, page_origin, "middle", 4, shots)
         again = display.screenshot(os.path.join(shots, "page-again.png"))
         check(enabled_oks(again, page_origin) == 2,
               "after a burst of three OK clicks Form2 has %d open questions"
@@ -159,10 +173,9 @@ def play(game_path, shots):
         e2e.end_on_exit_control(display, main, game)
         game = None
     finally:
-        if game is not None and game.poll() is None:
+        if game is not None and game.process.poll() is None:
             os.kill(game.pid, signal.SIGCONT)
-            game.kill()
-            print(game.communicate()[0])
+            game.stop()
         if wm is not None:
             wm.terminate()
             wm.wait()

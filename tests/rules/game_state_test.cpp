@@ -12,11 +12,23 @@ using rules::PrizeLadder;
 
 Q_DECLARE_METATYPE(std::vector<bool>)
 
+namespace {
+
+// The position of question q's right option in the bank, or of a wrong one.
+int Position(int q, bool right) {
+    const int rightOption = rules::QuestionBank[static_cast<std::size_t>(q)].RightOption;
+    return right ? rightOption : rightOption % 4 + 1;
+}
+
+}  // namespace
+
 class GameStateTest : public QObject {
     Q_OBJECT
 
   private slots:
     void startsEmpty();
+    void choiceJudgedByTheBank_data();
+    void choiceJudgedByTheBank();
     void choicesBeforeConfirming_data();
     void choicesBeforeConfirming();
     void allRightPaysTheWholeLadder();
@@ -43,6 +55,34 @@ void GameStateTest::startsEmpty() {
     QCOMPARE(state.WinningsText(), u"0");
 }
 
+// The position chosen is judged against the question's right option, and
+// confirming pays that question's prize.
+void GameStateTest::choiceJudgedByTheBank_data() {
+    QTest::addColumn<int>("question");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<int>("prize");
+    QTest::newRow("3, Показателем") << 3 << 2 << true << 100;
+    QTest::newRow("3, Множителем") << 3 << 1 << false << 100;
+    QTest::newRow("5, 999") << 5 << 1 << true << 100;
+    QTest::newRow("5, 1330") << 5 << 4 << false << 100;
+    QTest::newRow("12, Запятую") << 12 << 1 << true << 500;
+    QTest::newRow("12, Черту дроби") << 12 << 4 << false << 500;
+    QTest::newRow("42, right") << 42 << rules::QuestionBank[42].RightOption << true << 100000;
+}
+
+void GameStateTest::choiceJudgedByTheBank() {
+    QFETCH(int, question);
+    QFETCH(int, position);
+    QFETCH(bool, right);
+    QFETCH(int, prize);
+    Module1 state;
+    state.ChooseOption(question, position);
+    QVERIFY(state.AnswerFlag[question] == (right ? AnswerFlagValue::One : AnswerFlagValue::Zero));
+    state.ConfirmQuestion(question);
+    QCOMPARE(state.Winnings, right ? prize : 0);
+}
+
 void GameStateTest::choicesBeforeConfirming_data() {
     QTest::addColumn<int>("question");
     QTest::addColumn<std::vector<bool>>("choices");  // right or not, in the order made
@@ -65,10 +105,10 @@ void GameStateTest::choicesBeforeConfirming() {
     Module1 state;
     state.Winnings = 600;
     for (const bool right : choices) {
-        state.RecordChoice(question, right);
+        state.ChooseOption(question, Position(question, right));
     }
     const AnswerFlagValue flag = state.AnswerFlag[question];
-    state.ConfirmQuestion(question, PrizeLadder(question));
+    state.ConfirmQuestion(question);
 
     const std::int32_t expected = 600 + (pays ? PrizeLadder(question) : 0);
     QCOMPARE(state.Winnings, expected);
@@ -85,8 +125,8 @@ void GameStateTest::allRightPaysTheWholeLadder() {
     Module1 state;
     state.ResetWinnings();
     for (int q = 1; q <= rules::MainGameQuestions; ++q) {
-        state.RecordChoice(q, true);
-        state.ConfirmQuestion(q, PrizeLadder(q));
+        state.ChooseOption(q, Position(q, true));
+        state.ConfirmQuestion(q);
     }
     QCOMPARE(state.Winnings, 1047600);
     QCOMPARE(state.WinningsText(), u"1047600");
@@ -95,8 +135,8 @@ void GameStateTest::allRightPaysTheWholeLadder() {
 void GameStateTest::sumsBeyondSixteenBits() {
     Module1 state;
     for (const int q : {24, 25, 19}) {  // 16000 + 16000 + 2000
-        state.RecordChoice(q, true);
-        state.ConfirmQuestion(q, PrizeLadder(q));
+        state.ChooseOption(q, Position(q, true));
+        state.ConfirmQuestion(q);
     }
     QCOMPARE(state.Winnings, 34000);
     QCOMPARE(state.WinningsText(), u"34000");
@@ -104,8 +144,8 @@ void GameStateTest::sumsBeyondSixteenBits() {
 
 void GameStateTest::resetClearsWinnings() {
     Module1 state;
-    state.RecordChoice(40, true);
-    state.ConfirmQuestion(40, PrizeLadder(40));
+    state.ChooseOption(40, Position(40, true));
+    state.ConfirmQuestion(40);
     QCOMPARE(state.WinningsText(), u"100000");
     state.ResetWinnings();
     QCOMPARE(state.Winnings, 0);
@@ -123,8 +163,8 @@ void GameStateTest::questionOutOfRangeThrows_data() {
 void GameStateTest::questionOutOfRangeThrows() {
     QFETCH(int, question);
     Module1 state;
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, state.RecordChoice(question, true));
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, state.ConfirmQuestion(question, 100));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, state.ChooseOption(question, 1));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, state.ConfirmQuestion(question));
     QCOMPARE(state.Winnings, 0);
 }
 

@@ -276,8 +276,8 @@ void QualifyingRoundTest::nameStoredAsTyped() {
 void QualifyingRoundTest::secondRoundReplacesTheFirst() {
     Module1 state;
     state.Winnings = 2100;
-    state.RecordChoice(1, true);
-    state.RecordChoice(9, false);
+    state.ChooseOption(1, 3);  // right
+    state.ChooseOption(9, 1);  // wrong
     const auto flags = state.AnswerFlag;
 
     QVERIFY(Run(state, AllRight(u"Первый")).Admitted);

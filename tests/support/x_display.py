@@ -3,11 +3,13 @@ failing a check, waiting for a state, and an Xvfb of their own with the X
 tools run on it."""
 import os
 import re
+import select
 import socket
 import subprocess
 import time
 
 TWIPS_PER_PIXEL = 15
+XVFB_START_SECONDS = 30
 XVFB_STOP_SECONDS = 10
 
 
@@ -48,9 +50,26 @@ def stop(process):
         process.wait()
 
 
+def read_line(fd, seconds):
+    """A line from a pipe, without its end; "" when the writer closes it or
+    stays silent for the time given."""
+    deadline = time.monotonic() + seconds
+    data = b""
+    while not data.endswith(b"\n"):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            return ""
+        chunk = os.read(fd, 64)
+        if not chunk:
+            break
+        data += chunk
+    return data.decode().strip()
+
+
 class XDisplay:
     """An Xvfb on a display number it picks itself. env is the environment
-    given, or this process's, with DISPLAY set to it."""
+    given, or this process's, with DISPLAY set to it. As a context manager
+    it stops the server on leaving the block."""
 
     def __init__(self, screen=(1024, 768), extra_args=(), env=None):
         read, write = os.pipe()
@@ -59,11 +78,21 @@ class XDisplay:
              "-nolisten", "tcp", *extra_args],
             pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
-        with os.fdopen(read) as pipe:
-            number = pipe.readline().strip()
-        check(number, "Xvfb did not start")
+        try:
+            number = read_line(read, XVFB_START_SECONDS)
+        finally:
+            os.close(read)
+        if not number:
+            stop(self.xvfb)
+            raise Failure("Xvfb gave no display number within %d s" % XVFB_START_SECONDS)
         self.number = number
         self.env = dict(os.environ if env is None else env, DISPLAY=":" + number)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
 
     def close(self):
         stop(self.xvfb)
@@ -92,6 +121,16 @@ class XDisplay:
         result = self.run("xdotool", *args)
         check(result.returncode == 0, "xdotool %s failed: %s" % (" ".join(args), result.stderr))
         return result.stdout
+
+    def paste(self, text):
+        """Types text into the focused control by pasting it, which loses no
+        letter: xdotool's typing of Cyrillic remaps a spare key for each
+        letter and drops some. xclip serves the clipboard from the
+        background until the next paste."""
+        subprocess.run(["xclip", "-selection", "clipboard", "-i"], env=self.env,
+                       input=text.encode(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=30, check=True)
+        self.xdotool("key", "ctrl+v")
 
     def window(self, title):
         """The id of the visible window titled exactly so, or None."""

@@ -73,8 +73,7 @@ QStringList TextsShown(const Picture& picture) {
         return AdmittedMainWindowTexts();
     }
     rules::Module1 state;
-    QLabel figure;
-    const screens::PageForm page(picture.page, state, figure);
+    const screens::PageForm page(picture.page, state);
     return TextsOf(page);
 }
 

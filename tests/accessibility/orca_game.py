@@ -1,0 +1,237 @@
+#!/usr/bin/python3
+"""A game played by keyboard with Orca, the screen reader Debian ships, and
+checked by what Orca says.
+
+Orca runs with speech-dispatcher's dummy output, in a home of its own, on an
+Xvfb with openbox and a session bus of its own; every utterance is read from
+Orca's debug log ("SPEECH OUTPUT: ..."). The game is started as a player
+starts it, with nothing set for accessibility: Qt turns its bridge on because
+a screen reader runs. The test
+
+  - hears the main window and the start button, and reads the board once
+    with flat review before any round, so that Orca has met it hidden;
+  - sits an admitted round from the keyboard and hears the verdict, then
+    finds the board in flat review, now shown;
+  - opens a page, hears the question's text once, moves among its options
+    without hearing "Вопрос N" again, confirms by keyboard and hears the new
+    winnings;
+  - sits a refused round from the keyboard and hears the verdict with the
+    farewell; the exit control then ends the game with status 0.
+
+Usage: orca_game.py PATH-TO-QUORVANE
+Exit status 0 passed, 1 failed, 77 skipped (Orca is not installed).
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "desktops"))
+from x_display import Failure, check, wait_for  # noqa: E402
+from window_managers import CELL_1, EXIT_CONTROL, RIGHT_REPLIES, Desktop, window_id  # noqa: E402
+
+SKIP = 77
+SPEECHD_CONF = 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n'
+# Orca writes its debug log through a buffer; line by line, the test reads
+# what it said as it says it.
+CUSTOMIZATIONS = ("import orca.debug as _debug\n"
+                  "_debug.debugFile = open(_debug.debugFile.name, 'a', buffering=1)\n")
+
+
+class Orca:
+    """Orca on a desktop, and what it has said."""
+
+    def __init__(self, desktop):
+        home = desktop.env["HOME"]
+        os.makedirs(os.path.join(home, ".config", "speech-dispatcher"))
+        with open(os.path.join(home, ".config", "speech-dispatcher", "speechd.conf"), "w") as f:
+            f.write(SPEECHD_CONF)
+        os.makedirs(os.path.join(home, ".local", "share", "orca"))
+        with open(os.path.join(home, ".local", "share", "orca", "orca-customizations.py"),
+                  "w") as f:
+            f.write(CUSTOMIZATIONS)
+        self.log = os.path.join(desktop.scratch, "orca-debug.log")
+        desktop.start(["orca", "--debug-file", self.log],
+                      stdout=open(os.path.join(desktop.scratch, "orca.log"), "w"),
+                      stderr=subprocess.STDOUT)
+        self.read = 0
+        self.said = []
+        self.consumed = []
+        self.wait_said("Orca to start", r"^Screen reader on\.$", 60)
+
+    def utterances(self):
+        """Everything said so far, one string an utterance."""
+        if os.path.exists(self.log):
+            with open(self.log, encoding="utf-8", errors="replace") as log:
+                log.seek(self.read)
+                text = log.read()
+            # Only whole lines: the rest is read next time.
+            end = text.rfind("\n") + 1
+            self.read += len(text[:end].encode("utf-8", errors="replace"))
+            for line in text[:end].splitlines():
+                found = re.search(r"SPEECH OUTPUT: '(.*)'\s*[\[{]", line)
+                if found:
+                    self.said.append(found.group(1))
+                done = re.match(r"\^+ CONSUME ATSPI_KEY_PRESSED_EVENT: '(\w+)'", line)
+                if done:
+                    self.consumed.append(done.group(1))
+        return self.said
+
+    def mark(self):
+        """A place in what was said, for since()."""
+        return len(self.utterances())
+
+    def since(self, mark):
+        return self.utterances()[mark:]
+
+    def wait_said(self, what, pattern, timeout=20, mark=0):
+        """Waits until an utterance after mark matches pattern; returns it."""
+        def heard():
+            for text in self.since(mark):
+                if re.search(pattern, text):
+                    return text
+            return None
+        try:
+            return wait_for(what, heard, timeout)
+        except Failure:
+            raise Failure("Orca did not say %s (/%s/); it said since: %s"
+                          % (what, pattern, self.since(mark)[-12:]))
+
+
+def key_and_hear(desktop, orca, key, what, pattern, timeout=10):
+    mark = orca.mark()
+    desktop.key(key)
+    return orca.wait_said(what, pattern, timeout, mark)
+
+
+def sit_round(desktop, orca, replies):
+    """From the focused start button: Space, the name, then each prompt
+    answered or cancelled, each heard as it opens."""
+    mark = orca.mark()
+    desktop.key("space")
+    for row in range(0, 21):
+        title = "Познакомимся?" if row == 0 else str(row)
+        # A player listens to the prompt's title and question before answering.
+        orca.wait_said("the prompt " + title, r"^%s (dialog|диалог)" % re.escape(title), 15, mark)
+        orca.wait_said("the question of prompt " + title, r" (text|текст)\.$", 15, mark)
+        mark = orca.mark()
+        reply = "Test" if row == 0 else replies.get(row)
+        if reply is None:
+            desktop.key("Escape")
+        else:
+            desktop.type(reply)
+            desktop.key("Return")
+    return mark
+
+
+def flat_review_lines(desktop, orca, lines):
+    """Moves flat review up line by line from where it stands (each press
+    reads the line it reaches) and returns what Orca said on the way."""
+    mark = orca.mark()
+    orca.utterances()
+    pressed = len(orca.consumed)
+    for _ in range(lines):
+        desktop.key("KP_Home")
+    # Orca has said all it will of a key once its log shows the key handled.
+    wait_for("Orca to handle flat review's keys",
+             lambda: orca.utterances() is not None and
+             orca.consumed[pressed:].count("KP_Home") >= lines, 15)
+    return orca.since(mark)
+
+
+def play(game, scratch):
+    desktop = Desktop("openbox", scratch)
+    try:
+        desktop.start_session("openbox")
+        orca = Orca(desktop)
+        output = open(os.path.join(scratch, "quorvane.log"), "w")
+        process = desktop.start([game], stdout=output, stderr=output)
+        orca.wait_said("the main window", r"^Quorvane ", 30)
+        orca.wait_said("the start button", r"^Начать отборочный тур ", 10)
+        main = window_id(wait_for("the main window", lambda: desktop.window("Quorvane")))
+        print("heard the main window and its start button")
+
+        # Orca reads the window while the board is hidden.
+        before = flat_review_lines(desktop, orca, 6)
+        check(not any("100 - 1 000" in text for text in before),
+              "flat review reads the hidden board: %s" % before)
+
+        mark = sit_round(desktop, orca, RIGHT_REPLIES)
+        verdict = orca.wait_said("the admitted verdict", r"Test.*участник", 15, mark)
+        check(verdict.count("Test") == 1, "the verdict was said as %r" % verdict)
+        after_round = orca.since(mark)
+        check(after_round.count(verdict) == 1, "the verdict was said %d times"
+              % after_round.count(verdict))
+        print("heard the verdict: %r" % verdict)
+        board = flat_review_lines(desktop, orca, 6)
+        check(any("100 - 1 000" in text for text in board),
+              "flat review does not read the board shown after admission: %s" % board)
+        print("flat review reads the board once it is shown")
+
+        mark = orca.mark()
+        desktop.click(main, CELL_1)
+        question = orca.wait_said("the first question", r"Вопрос 1\. \S", 15, mark)
+        print("heard the page open: %s" % " | ".join(orca.since(mark)))
+        mark = orca.mark()
+        desktop.key("Right")
+        second = orca.wait_said("the next option", r"радио|radio", 10, mark)
+        check(not any("Вопрос 1" in text for text in orca.since(mark)),
+              "moving to the next option repeats the question: %s" % orca.since(mark))
+        check(question not in orca.since(mark), "the question was said again")
+        print("heard the next option alone: %r" % second)
+
+        # Tab on to question 1's OK button and confirm with Space.
+        for _ in range(12):
+            mark = orca.mark()
+            desktop.key("Tab")
+            heard = wait_for("Orca to follow the focus", lambda: orca.since(mark), 10)
+            if any("вопрос 1" in text for text in heard):
+                break
+        else:
+            raise Failure("Tab never reached question 1's OK button")
+        mark = orca.mark()
+        desktop.key("space")
+        winnings = orca.wait_said("the winnings", r"Ваш выигрыш - \d+ руб\.", 15, mark)
+        print("heard after the OK: %r" % winnings)
+
+        mark = sit_round(desktop, orca, {})
+        farewell = orca.wait_said("the refusal", r"Test.*До свидания!", 15, mark)
+        print("heard the refusal: %r" % farewell)
+
+        desktop.click(main, EXIT_CONTROL)
+        try:
+            status = process.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            raise Failure("the game did not end on its exit control")
+        check(status == 0, "the game ended with status %d" % status)
+        print("the exit control ends the game with status 0")
+    finally:
+        desktop.close()
+
+
+def main():
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    if shutil.which("orca") is None:
+        print("SKIP: orca is not installed (./setup test installs it)")
+        sys.exit(SKIP)
+    scratch = tempfile.mkdtemp(prefix="quorvane-orca-")
+    try:
+        play(sys.argv[1], scratch)
+    except Failure as failure:
+        print("FAIL:", failure)
+        print("kept for a look:", scratch)
+        sys.exit(1)
+    shutil.rmtree(scratch, ignore_errors=True)
+    print("PASS: a whole game with Orca")
+
+
+if __name__ == "__main__":
+    main()

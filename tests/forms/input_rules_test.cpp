@@ -1,0 +1,339 @@
+// The forms layer's own input rules, on two tiny forms of the test's own: a
+// form shown later covers the one shown before it, so only the front one
+// takes clicks, keys and accessibility actions; the second press of a
+// double click that lands in another window than the first is dropped, and
+// nothing else is.
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyleHints>
+#include <QWindow>
+#include <QtTest>
+#include <memory>
+
+#include "screens/forms/accessibility.h"
+#include "screens/forms/form.h"
+#include "screens/forms/forms_runtime.h"
+#include "screens/forms/input_gate.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "Open" shows the front form, "Count" only counts its clicks. The front
+// form lies exactly over the back one, its "Ok" over "Open".
+forms::WindowDesign BackDesign() {
+    forms::WindowDesign design;
+    design.name = "Back";
+    design.caption = u"Back";
+    design.width = 4500;
+    design.height = 3000;
+    design.controls = {
+        forms::Placed(forms::ControlKind::CommandButton, "Open", "", 300, 300, 1800, 900, u"open"),
+        forms::Placed(forms::ControlKind::CommandButton, "Count", "", 300, 1500, 1800, 900,
+                      u"count"),
+        forms::Placed(forms::ControlKind::Label, "Note", "", 2400, 300, 1800, 900, u"note"),
+    };
+    design.tabOrder = {"Count", "Open"};
+    return design;
+}
+
+forms::WindowDesign FrontDesign() {
+    forms::WindowDesign design;
+    design.name = "Front";
+    design.caption = u"Front";
+    design.accessibleName = u"Front form";
+    design.width = 4500;
+    design.height = 3000;
+    forms::ControlDesign ok =
+        forms::Placed(forms::ControlKind::CommandButton, "Ok", "", 300, 300, 1800, 900, u"OK");
+    ok.accessibleName = u"OK: confirm";
+    ok.accessibleDescription = u"closes the question";
+    design.controls = {ok};
+    design.tabOrder = {"Ok"};
+    return design;
+}
+
+QPushButton& Button(forms::Form& form, std::string_view name) {
+    return *form.ControlAs<QPushButton>(name);
+}
+
+// Mouse input as the window system hands it over: to the window, at a
+// place of the window, with its own time.
+void SendMouse(QWidget& window, QEvent::Type type, QPoint place, quint64 time) {
+    window.winId();
+    const bool held = type != QEvent::MouseButtonRelease;
+    QMouseEvent event(type, QPointF(place), QPointF(place), QPointF(window.mapToGlobal(place)),
+                      Qt::LeftButton, held ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    event.setTimestamp(time);
+    QCoreApplication::sendEvent(window.windowHandle(), &event);
+}
+
+void SendKey(QWidget& window, Qt::Key key) {
+    window.winId();
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier, u" "_s);
+        QCoreApplication::sendEvent(window.windowHandle(), &event);
+    }
+}
+
+// The middle of a control, in its window's coordinates.
+QPoint MiddleOf(const QWidget& control) {
+    return control.mapTo(control.window(), control.rect().center());
+}
+
+struct TwoForms {
+    forms::Form back{BackDesign()};
+    forms::Form front{FrontDesign()};
+    int opened = 0;
+    int counted = 0;
+    int confirmed = 0;
+    quint64 time = 1'000'000;
+
+    TwoForms() {
+        back.Move(1500, 1500);
+        front.Move(1500, 1500);
+        QObject::connect(&Button(back, "Open"), &QPushButton::clicked, [this] {
+            ++opened;
+            front.Show();
+        });
+        QObject::connect(&Button(back, "Count"), &QPushButton::clicked, [this] { ++counted; });
+        QObject::connect(&Button(front, "Ok"), &QPushButton::clicked, [this] { ++confirmed; });
+        back.Show();
+        if (!QTest::qWaitForWindowExposed(&back)) {
+            qFatal("the back form never came up");
+        }
+    }
+    // A press and its release at a control's middle, `later` ms after the
+    // last input.
+    void Click(QWidget& control, quint64 later = 10'000) {
+        Press(control, later);
+        Release(control);
+    }
+    void Press(QWidget& control, quint64 later, QPoint moved = {}) {
+        time += later;
+        SendMouse(*control.window(), QEvent::MouseButtonPress, MiddleOf(control) + moved, time);
+    }
+    void Release(QWidget& control) {
+        SendMouse(*control.window(), QEvent::MouseButtonRelease, MiddleOf(control), time);
+    }
+};
+
+int Interval() {
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
+}  // namespace
+
+class InputRulesTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        // A modal prompt left open by a failed row would hold back every
+        // action of the next one.
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    // Which control may act: AcceptsInput for clicks and keys, MayActNow
+    // for accessibility actions, which a modal prompt holds back as well.
+    void whoMayAct_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("frontShown");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("acceptsInput");
+        QTest::addColumn<bool>("mayActNow");
+        QTest::newRow("back alone") << u"Count"_s << false << QString() << true << true;
+        QTest::newRow("back, covered") << u"Count"_s << true << QString() << false << false;
+        QTest::newRow("front") << u"Ok"_s << true << QString() << true << true;
+        QTest::newRow("back after the front hid")
+            << u"Count"_s << true << u"hide front"_s << true << true;
+        QTest::newRow("back shown again, in front")
+            << u"Count"_s << true << u"show back"_s << true << true;
+        QTest::newRow("front, now behind") << u"Ok"_s << true << u"show back"_s << false << false;
+        QTest::newRow("hidden control") << u"Count"_s << false << u"hide"_s << false << false;
+        QTest::newRow("disabled control") << u"Count"_s << false << u"disable"_s << false << false;
+        QTest::newRow("front, a modal prompt open")
+            << u"Ok"_s << true << u"prompt"_s << true << false;
+    }
+    void whoMayAct() {
+        QFETCH(QString, control);
+        QFETCH(bool, frontShown);
+        QFETCH(QString, change);
+        QFETCH(bool, acceptsInput);
+        QFETCH(bool, mayActNow);
+        TwoForms forms;
+        if (frontShown) {
+            forms.front.Show();
+        }
+        QWidget& target =
+            control == u"Ok"_s ? Button(forms.front, "Ok") : Button(forms.back, "Count");
+        std::unique_ptr<QDialog> prompt;
+        if (change == u"hide front"_s) {
+            forms.front.Hide();
+        } else if (change == u"show back"_s) {
+            forms.back.Hide();
+            forms.back.Show();
+        } else if (change == u"hide"_s) {
+            target.hide();
+        } else if (change == u"disable"_s) {
+            target.setEnabled(false);
+        } else if (change == u"prompt"_s) {
+            prompt = std::make_unique<QDialog>(&forms.back);
+            prompt->setModal(true);
+            prompt->show();
+        }
+        QCOMPARE(forms::AcceptsInput(target), acceptsInput);
+        QCOMPARE(forms::MayActNow(target), mayActNow);
+    }
+
+    // Clicks and keys queued for a form that another has come to cover do
+    // nothing, and leave no button held down; once the cover is gone the
+    // same input acts.
+    void coveredFormTakesNoInput_data() {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("click") << false;
+        QTest::newRow("space on the focused button") << true;
+    }
+    void coveredFormTakesNoInput() {
+        QFETCH(bool, byKey);
+        TwoForms forms;
+        QPushButton& count = Button(forms.back, "Count");
+        QVERIFY(QTest::qWaitForWindowActive(&forms.back));
+        QCOMPARE(forms.back.focusWidget(), &count);
+        const auto input = [&] {
+            if (byKey) {
+                SendKey(forms.back, Qt::Key_Space);
+            } else {
+                forms.Click(count);
+            }
+        };
+        forms.front.Show();
+        input();
+        QCOMPARE(forms.counted, 0);
+        QVERIFY(!count.isDown());
+        forms.front.Hide();
+        input();
+        QCOMPARE(forms.counted, 1);
+    }
+
+    // The first click shows the front form; a second press at once and on
+    // the same spot was aimed at the back one and is dropped, with what
+    // comes after it until the button is let up.
+    void doubleClickIntoAnotherWindow_data() {
+        QTest::addColumn<int>("later");  // ms after the first click; -1: just within the interval
+        QTest::addColumn<int>("moved");  // pixels
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("at once, same spot") << 50 << 0 << true;
+        QTest::newRow("last moment of the interval") << -1 << 0 << true;
+        QTest::newRow("after the interval") << -2 << 0 << false;
+        QTest::newRow("moved a little") << 50 << 5 << true;
+        QTest::newRow("moved away") << 50 << 6 << false;
+    }
+    void doubleClickIntoAnotherWindow() {
+        QFETCH(int, later);
+        QFETCH(int, moved);
+        QFETCH(bool, dropped);
+        TwoForms forms;
+        forms.Click(Button(forms.back, "Open"));
+        QCOMPARE(forms.opened, 1);
+        QVERIFY(forms.front.isVisible());
+        QPushButton& ok = Button(forms.front, "Ok");
+        const int after = later == -1 ? Interval() : later == -2 ? Interval() + 1 : later;
+        forms.Press(ok, static_cast<quint64>(after), QPoint(moved, 0));
+        QCOMPARE(ok.isDown(), !dropped);
+        forms.Release(ok);
+        QCOMPARE(forms.confirmed, dropped ? 0 : 1);
+        // Whatever happened, the player's next click is theirs.
+        forms.Click(ok);
+        QCOMPARE(forms.confirmed, dropped ? 1 : 2);
+    }
+
+    // Both presses of a double click in one window reach it.
+    void doubleClickInOneWindowPasses() {
+        TwoForms forms;
+        QPushButton& count = Button(forms.back, "Count");
+        forms.Click(count);
+        forms.Press(count, 50);
+        SendMouse(forms.back, QEvent::MouseButtonDblClick, MiddleOf(count), forms.time);
+        forms.Release(count);
+        QCOMPARE(forms.counted, 2);
+    }
+
+    // The dropped second press is let up while its window no longer takes
+    // input, so the input gate drops the release before the guard sees it;
+    // the player's next, unrelated click must still act.
+    void freshClickAfterADroppedDoubleClick_data() {
+        QTest::addColumn<bool>("hideFront");
+        QTest::newRow("front form hidden while held") << true;
+        QTest::newRow("button disabled while held") << false;
+    }
+    void freshClickAfterADroppedDoubleClick() {
+        QFETCH(bool, hideFront);
+        TwoForms forms;
+        forms.Click(Button(forms.back, "Open"));
+        QPushButton& ok = Button(forms.front, "Ok");
+        forms.Press(ok, 50);
+        QVERIFY(!ok.isDown());
+        if (hideFront) {
+            forms.front.Hide();
+        } else {
+            ok.setEnabled(false);
+        }
+        forms.Release(ok);
+        forms.front.Hide();
+        forms.Click(Button(forms.back, "Count"), 8000);
+        QCOMPARE(forms.counted, 1);
+        QCOMPARE(forms.confirmed, 0);
+    }
+
+    // What a screen reader reads of a form and its controls, and the press
+    // action, which obeys the same rule as a click and acts only once the
+    // request is answered.
+    void accessibleNamesAndPress() {
+        forms::InstallAccessibility();
+        TwoForms forms;
+        forms.front.Show();
+        QAccessibleInterface* front = QAccessible::queryAccessibleInterface(&forms.front);
+        QVERIFY(front != nullptr);
+        QCOMPARE(front->role(), QAccessible::Window);
+        QAccessibleInterface* ok =
+            QAccessible::queryAccessibleInterface(&Button(forms.front, "Ok"));
+        QCOMPARE(ok->role(), QAccessible::Button);
+        QCOMPARE(ok->text(QAccessible::Name), u"OK: confirm"_s);
+        QCOMPARE(ok->text(QAccessible::Description), u"closes the question"_s);
+        QAccessibleInterface* count =
+            QAccessible::queryAccessibleInterface(&Button(forms.back, "Count"));
+        QCOMPARE(count->text(QAccessible::Name), u"count"_s);
+        QAccessibleInterface* note =
+            QAccessible::queryAccessibleInterface(forms.back.Control("Note"));
+        QCOMPARE(note->text(QAccessible::Name), u"note"_s);
+
+        QAccessibleActionInterface* press = count->actionInterface();
+        QVERIFY(press != nullptr);
+        QVERIFY(press->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        press->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(forms.counted, 0);  // not while the request is answered
+        // The front form's press acts: once it has, the covered one's had
+        // its turn and did nothing.
+        ok->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(forms.confirmed, 1);
+        QCOMPARE(forms.counted, 0);
+
+        forms.front.Hide();
+        press->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(forms.counted, 1);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    forms::PrepareApplication(app);
+    InputRulesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "input_rules_test.moc"

@@ -1,0 +1,21 @@
+cmake_minimum_required(VERSION 3.25)
+# Builds each probe target alone: those in REFUSED must fail because a
+# header was not found, those in ACCEPTED must build.
+foreach(probe IN LISTS REFUSED ACCEPTED)
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${probe}
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(probe IN_LIST REFUSED)
+        if(status EQUAL 0)
+            message(SEND_ERROR "${probe}: built, though its header lies outside the layer's reach")
+        elseif(NOT out MATCHES "No such file or directory")
+            message(SEND_ERROR "${probe}: failed, but not on a missing header:\n${out}")
+        else()
+            string(REGEX MATCH "[^\n]*No such file or directory" line "${out}")
+            message(STATUS "${probe}: refused: ${line}")
+        endif()
+    elseif(NOT status EQUAL 0)
+        message(SEND_ERROR "${probe}: did not build:\n${out}")
+    else()
+        message(STATUS "${probe}: builds")
+    endif()
+endforeach()

@@ -1,0 +1,2 @@
+// Qt, which the rules go without.
+#include <QString>

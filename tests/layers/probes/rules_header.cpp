@@ -1,0 +1,2 @@
+// Any layer above the rules may include them.
+#include <rules/game_state.h>

@@ -1,0 +1,297 @@
+#!/usr/bin/python3
+"""The web build played in a real browser from a local static server.
+
+Serves the site folder on 127.0.0.1 with Python's plain static server (no
+special headers), opens it in the browser named, and plays through real
+mouse and key events: a refused round, an admitted one with Cyrillic replies
+typed key by key, every page once (each over the main window), a confirmed
+question's look, the winnings, and "Выход", after which the page must show
+its ending. The browser's console must see no error.
+
+Usage: web_play.py chromium|firefox SITE-FOLDER
+Set QUORVANE_WEB_SHOTS to a folder to keep screenshots there.
+"""
+import functools
+import http.server
+import math
+import os
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browsers import BROWSERS, BrowserError  # noqa: E402
+
+WIDTH, HEIGHT = 1280, 900
+TWIPS_PER_PIXEL = 15
+# Qt for WebAssembly draws a frame only round windows that ask for a title
+# bar outright, as the prompts do; the game's windows stand bare on its
+# grey desktop.
+DESKTOP = (0x33, 0x33, 0x33)
+ACTIVE_TITLE = (48, 140, 198)
+
+FORM1_SIZE = (11175, 7920)
+PAGE_SIZE = (11175, 7935)
+START_BUTTON = (1080 + 3135 // 2, 4560 + 840 + 1455 // 2)
+EXIT_CONTROL = (5640 + 5655 // 2, 4560 + 2760 + 300)
+WINNINGS_BOX = (5640 + 720, 4560 + 1920, 2655, 615)
+BOARD_PLACE = (4200, 1800)
+PAGE_BACKGROUND = (0xFF, 0xE0, 0xC0)
+
+# The round's prompts in order: the name, then rows 1 to 20. Admitted: the
+# Cyrillic replies are right, the others wrong or cancelled (None). Refused:
+# only two right.
+ADMITTED = [
+    "Иван Петров",
+    "разность", "1", None, "61", "1/7", "биссектриса", "3", "100", "1000", "2",
+    "сторона", None, "10", "тупоугольный", "9", "2", "шар", "12", "не обязательно", "6",
+]
+REFUSED = ["Пётр", "разность", "биссектриса"] + [None] * 18
+
+
+# The right option (1 to 4) of each page's top question.
+TOP_RIGHT_OPTION = {1: 3, 4: 3, 7: 4, 10: 4, 13: 4, 16: 2, 19: 4, 22: 1, 25: 3, 28: 3, 31: 4,
+                    34: 3, 37: 4, 40: 1}
+
+
+def cell_centre(n):
+    rows = [(1, 9, 360), (10, 18, 960), (19, 25, 1680), (26, 32, 2280), (33, 37, 3000),
+            (38, 42, 3600)]
+    for first, last, top in rows:
+        if first <= n <= last:
+            return (4800 + 600 * (n - first) + 300, top + 300)
+    raise ValueError(n)
+
+
+# The top question of page k (Form2 to Form15) is 3k - 5; its frame, option
+# row and OK button, in twips on the page.
+def top_slot(page):
+    options_top, ok_top = (1200, 2160) if page == 12 else (960, 1920)
+    lefts = (240, 2880, 5640, 8400) if page == 12 else (360, 3000, 5760, 8520)
+    ok_left = 5930 if page <= 5 else 5925
+    return {
+        "frame": (120, 120, 10935, 1815),
+        "options": [(120 + left + 105, 120 + options_top + 187) for left in lefts],
+        "ok": (ok_left + 427, ok_top + 172),
+    }
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Server:
+    """Python's static file server on a free port of 127.0.0.1."""
+
+    def __init__(self, folder):
+        handler = functools.partial(Quiet, directory=folder)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class Game:
+    def __init__(self, browser, shots):
+        self.browser = browser
+        self.shots = shots
+        self.count = 0
+
+    def shot(self, name=None):
+        image = self.browser.shot()
+        if self.shots and name:
+            self.count += 1
+            image.save(os.path.join(self.shots, "%02d-%s.png" % (self.count, name)))
+        return image
+
+    def until(self, what, test, timeout=20):
+        """Takes screenshots until test(shot) holds; returns that shot."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            image = self.shot()
+            if test(image):
+                return image
+            time.sleep(0.05)
+        self.shot("timeout")
+        raise Failure("timed out waiting for " + what)
+
+    # Places: every window is centred across with a fifth of the free height
+    # above it, on the page's screen.
+    @staticmethod
+    def place(size, twips):
+        # The window's corner is rounded to whole pixels, half away from 0.
+        left = math.floor((WIDTH * TWIPS_PER_PIXEL - size[0]) / 2 / TWIPS_PER_PIXEL + 0.5)
+        top = math.floor((HEIGHT * TWIPS_PER_PIXEL - size[1]) / 5 / TWIPS_PER_PIXEL + 0.5)
+        return (int(left + twips[0] / TWIPS_PER_PIXEL), int(top + twips[1] / TWIPS_PER_PIXEL))
+
+    def main_place(self, twips):
+        return self.place(FORM1_SIZE, twips)
+
+    def page_place(self, twips):
+        return self.place(PAGE_SIZE, twips)
+
+    def box(self, place, twips_box):
+        x, y = place(twips_box[:2])
+        return (x, y, x + round(twips_box[2] / TWIPS_PER_PIXEL),
+                y + round(twips_box[3] / TWIPS_PER_PIXEL))
+
+    def prompt_title(self, image):
+        """The height of the open prompt's title bar, or None. The prompt is
+        centred over the main window and has the only title bar on screen,
+        in the active window's blue."""
+        x, centre = self.main_place((FORM1_SIZE[0] / 2, FORM1_SIZE[1] / 2))
+        for y in range(centre - 200, centre + 1):
+            if image.getpixel((x, y)) == ACTIVE_TITLE:
+                return y
+        return None
+
+    def prompt_open(self, image):
+        return self.prompt_title(image) is not None
+
+    def sit_round(self, replies):
+        self.browser.click(*self.main_place(START_BUTTON))
+        previous = None
+        for number, reply in enumerate(replies):
+            # The next prompt is up when the prompt area shows and differs
+            # from the last prompt's (each has its own title and text).
+            def up(image, previous=previous):
+                return self.prompt_open(image) and (
+                    previous is None or prompt_area(self, image) != previous)
+            image = self.until("prompt %d" % number, up)
+            previous = prompt_area(self, image)
+            if reply is None:
+                self.browser.key("Escape")
+            else:
+                self.browser.type_text(reply)
+                self.browser.key("Enter")
+        return self.until("the last prompt to close", lambda image: not self.prompt_open(image))
+
+    def board_shown(self, image):
+        return image.getpixel(self.main_place(BOARD_PLACE)) == (0, 0, 0)
+
+    def page_shown(self, image):
+        # The page covers the main window: its background where the board was.
+        return image.getpixel(self.main_place(BOARD_PLACE)) == PAGE_BACKGROUND
+
+    def winnings(self, image):
+        return image.crop(self.box(self.main_place, WINNINGS_BOX)).tobytes()
+
+
+def prompt_area(game, image):
+    """The open prompt's title and text, to tell one prompt from the next."""
+    x, _ = game.main_place((FORM1_SIZE[0] / 2, FORM1_SIZE[1] / 2))
+    y = game.prompt_title(image)
+    return image.crop((x - 240, y, x + 240, y + 60)).tobytes()
+
+
+def play(browser_name, site, shots):
+    server = Server(site)
+    browser = BROWSERS[browser_name](WIDTH, HEIGHT)
+    try:
+        browser.open(server.url)
+        browser.wait_for("window.quorvaneShownAt !== undefined", 60)
+        game = Game(browser, shots)
+        start = game.until("the main window", lambda image: image.getpixel(
+            game.main_place(BOARD_PLACE)) == (0xFF, 0xC0, 0x80))
+        game.shot("main-window")
+        left, top = game.main_place((0, 0))
+        check(start.getpixel((left, top)) != DESKTOP and start.getpixel((left - 1, top)) == DESKTOP
+              and start.getpixel((left, top - 1)) == DESKTOP,
+              "the main window's corner is not at (%d, %d)" % (left, top))
+        figure_zero = game.winnings(start)
+
+        after = game.sit_round(REFUSED)
+        check(not game.board_shown(after), "a round with two right replies was admitted")
+        game.shot("refused")
+
+        after = game.sit_round(ADMITTED)
+        after = game.until("the board after admission", game.board_shown, 5)
+        game.shot("admitted")
+
+        # Every page once through its top question: pages 2 and 3 answered
+        # right (100 and then 500 more), the others wrong.
+        figure = figure_zero
+        for page in range(2, 16):
+            question = 3 * page - 5
+            slot = top_slot(page)
+            browser.click(*game.main_place(cell_centre(question)))
+            shown = game.until("page %d" % page, game.page_shown)
+            right = page in (2, 3)
+            right_option = TOP_RIGHT_OPTION[question]
+            choice = right_option if right else right_option % 4 + 1
+            browser.click(*game.page_place(slot["options"][choice - 1]))
+            if page == 2:
+                # The look of question 1 answered, before it is confirmed.
+                frame = game.box(game.page_place, slot["frame"])
+                unchosen = shown.crop(frame).tobytes()
+                chosen = game.until("the option chosen", lambda image: image.crop(
+                    frame).tobytes() != unchosen, 5)
+                game.shot("page-2")
+                frame_before = chosen.crop(frame).tobytes()
+            browser.click(*game.page_place(slot["ok"]))
+            hidden = game.until("page %d to hide" % page, game.board_shown)
+            check(hidden.getpixel(game.main_place(cell_centre(question))) == (0, 0, 0),
+                  "cell %d still shows after its page" % question)
+            if right:
+                changed = game.until("the winnings after question %d" % question,
+                                     lambda image: game.winnings(image) != figure, 5)
+                figure = game.winnings(changed)
+            else:
+                check(game.winnings(hidden) == figure,
+                      "a wrong answer to question %d changed the winnings" % question)
+        check(figure != figure_zero, "the winnings never changed")
+        game.shot("pages-done")
+
+        # Question 1, confirmed, looks disabled when its page comes back.
+        browser.click(*game.main_place(cell_centre(2)))
+        again = game.until("page 2 again", game.page_shown)
+        game.shot("page-2-again")
+        frame_after = again.crop(game.box(game.page_place, top_slot(2)["frame"])).tobytes()
+        check(frame_after != frame_before, "question 1 looks the same after it was confirmed")
+        browser.click(*game.page_place((5930 + 427, 4440 + 172)))
+        game.until("page 2 to hide", game.board_shown)
+
+        browser.click(*game.main_place(EXIT_CONTROL))
+        browser.wait_for("!document.getElementById('ended').hidden", 20)
+        check(browser.evaluate("document.getElementById('screen').hidden"),
+              "the game's screen still shows after the ending")
+        game.shot("ended")
+        errors = browser.console_errors()
+        check(not errors, "the console has errors:\n" + "\n".join(errors))
+    finally:
+        browser.close()
+        server.close()
+
+
+def main():
+    browser_name, site = sys.argv[1], sys.argv[2]
+    if not os.path.exists(os.path.join(site, "quorvane.wasm")):
+        print("SKIP: no web build in %s (./setup web --build-only makes it)" % site)
+        return 77
+    shots = os.environ.get("QUORVANE_WEB_SHOTS")
+    if shots:
+        os.makedirs(shots, exist_ok=True)
+    try:
+        play(browser_name, site, shots)
+    except (Failure, BrowserError) as error:
+        print("FAIL (%s): %s" % (browser_name, error))
+        return 1
+    print("PASS (%s): played through the web build" % browser_name)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
