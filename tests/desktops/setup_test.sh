@@ -3,7 +3,9 @@
 # apt-get, cmake and ctest replaced by recorders: apt-get gets the
 # non-interactive front end although sudo resets the environment (as
 # Debian's sudo does), `play` builds the game alone and `test` everything,
-# the web build too; `web --build-only` builds the web build and serves nothing.
+# the web build and the Windows build too; `web --build-only` builds the web
+# build and serves nothing; `windows --build-only` builds the Windows build and
+# starts no Wine.
 # Usage: setup_test.sh PATH-TO-SETUP
 set -euo pipefail
 
@@ -31,6 +33,9 @@ chmod +x "$scratch/clone/tools/sanitized-tests"
 printf '#!/bin/sh\necho qt-wasm >>%s\necho /cache/qt-wasm\n' "$log" >"$scratch/clone/tools/web/build-qt-wasm"
 chmod +x "$scratch/clone/tools/web/build-qt-wasm"
 fake python3 "echo \"python3 \$*\" >>$log"
+fake wine "echo \"wine \$*\" >>$log"
+printf '#!/bin/sh\necho build-windows "$@" >>%s\n' "$log" >"$scratch/clone/tools/build-windows"
+chmod +x "$scratch/clone/tools/build-windows"
 
 fail() {
     echo "FAIL: $*"
@@ -50,8 +55,8 @@ for what in play test "web --build-only"; do
     case "$what" in
         play)
             [[ "$build" == *"--target quorvane"* ]] || fail "play builds more than the game: $build"
-            if grep -q -e '^qt-wasm$' -e 'build-web' "$log"; then
-                fail "play builds the web build"
+            if grep -q -e '^qt-wasm$' -e 'build-web' -e '^build-windows' "$log"; then
+                fail "play builds the web or the Windows build"
             fi
             grep -q '^played$' "$log" || fail "play did not start the game"
             if grep '^apt-get .* install ' "$log" | grep -q weston; then
@@ -62,6 +67,7 @@ for what in play test "web --build-only"; do
             [[ "$build" != *"--target"* ]] || fail "test does not build everything: $build"
             grep -q '^cmake --preset web' "$log" || fail "test does not build the web build"
             grep -q '^ctest$' "$log" || fail "test did not run ctest"
+            grep -q '^build-windows ' "$log" || fail "test does not build the Windows build"
             ;;
         web*)
             grep -q '^qt-wasm$' "$log" || fail "web does not build Qt for WebAssembly"
@@ -73,4 +79,12 @@ for what in play test "web --build-only"; do
     esac
     echo "$what: $build"
 done
-echo "PASS: setup passes the front end through sudo; play builds the game alone, web --build-only serves nothing"
+: >"$log"
+PATH="$scratch/bin:$PATH" "$scratch/clone/setup" windows --build-only >/dev/null
+grep -q '^apt-get .* install .*mingw' "$log" || fail "windows: the cross compiler is not installed"
+grep -q '^build-windows .*/build-windows$' "$log" || fail "windows does not build into build-windows"
+if grep -q -e '^wine ' -e '^cmake --build' "$log"; then
+    fail "windows --build-only starts Wine or builds the Linux build"
+fi
+echo "windows --build-only: $(grep '^build-windows' "$log")"
+echo "PASS: setup passes the front end through sudo; play builds the game alone, web --build-only serves nothing, windows --build-only starts no Wine"
