@@ -256,7 +256,8 @@ def play(folder, session, shots):
     check(white_before and len(white_after) > 2 * len(white_before),
           "the winnings figure is not longer than \"0\" after the prize")
     print("question 42 answered right on Form15: the winnings figure grew")
-    shutil.copy(after.path, os.path.join(shots, "wine-answered.png"))
+    if shots != session.scratch:
+        shutil.copy(after.path, os.path.join(shots, "wine-answered.png"))
 
     session.click(main, e2e.EXIT_CONTROL)
     try:
@@ -292,10 +293,11 @@ def main():
         except Failure as failure:
             print("FAIL:", failure)
             session.screenshot("failure.png")
-            for name in os.listdir(scratch):
-                if name.endswith(".png"):
-                    shutil.copy(os.path.join(scratch, name), shots)
-            print("screenshots:", shots)
+            if shots != scratch:
+                for name in os.listdir(scratch):
+                    if name.endswith(".png"):
+                        shutil.copy(os.path.join(scratch, name), shots)
+                print("screenshots:", shots)
             sys.exit(1)
         finally:
             session.close()
