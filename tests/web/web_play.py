@@ -6,7 +6,8 @@ special headers), opens it in the browser named, and plays through real
 mouse and key events: a refused round, an admitted one with Cyrillic replies
 typed key by key, every page once (each over the main window), a confirmed
 question's look, the winnings, and "Выход", after which the page must show
-its ending. The browser's console must see no error.
+its ending. The browser's console must see no error. In Chromium also: with
+WebAssembly switched off the page says that the browser cannot run the game.
 
 Usage: web_play.py chromium|firefox SITE-FOLDER
 Set QUORVANE_WEB_SHOTS to a folder to keep screenshots there.
@@ -276,6 +277,23 @@ def play(browser_name, site, shots):
         server.close()
 
 
+def without_webassembly(site):
+    """Chromium with WebAssembly switched off gets the page's own message."""
+    server = Server(site)
+    browser = BROWSERS["chromium"](WIDTH, HEIGHT, ["--js-flags=--noexpose_wasm"])
+    try:
+        browser.open(server.url)
+        browser.wait_for("document.readyState === 'complete'")
+        check(browser.evaluate("typeof WebAssembly") == "undefined",
+              "WebAssembly is still there with --noexpose_wasm")
+        check(browser.evaluate("!document.getElementById('unsupported').hidden"
+                               " && document.getElementById('loading').hidden"),
+              "a browser without WebAssembly is not told so")
+    finally:
+        browser.close()
+        server.close()
+
+
 def main():
     browser_name, site = sys.argv[1], sys.argv[2]
     if not os.path.exists(os.path.join(site, "quorvane.wasm")):
@@ -286,6 +304,8 @@ def main():
         os.makedirs(shots, exist_ok=True)
     try:
         play(browser_name, site, shots)
+        if browser_name == "chromium":
+            without_webassembly(site)
     except (Failure, BrowserError) as error:
         print("FAIL (%s): %s" % (browser_name, error))
         return 1
