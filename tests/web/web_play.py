@@ -91,13 +91,20 @@ class Server:
 
     def __init__(self, folder):
         handler = functools.partial(Quiet, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd = QuietServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 
     def close(self):
         self.httpd.shutdown()
         self.httpd.server_close()
+
+
+class QuietServer(http.server.ThreadingHTTPServer):
+    # A browser closed while it still downloads resets its connection.
+    def handle_error(self, request, client_address):
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -278,14 +285,15 @@ def play(browser_name, site, shots):
 
 
 def without_webassembly(site):
-    """Chromium with WebAssembly switched off gets the page's own message."""
+    """A browser without WebAssembly (Chromium with it taken away before the
+    page's scripts run) gets the page's own message."""
     server = Server(site)
-    browser = BROWSERS["chromium"](WIDTH, HEIGHT, ["--js-flags=--noexpose_wasm"])
+    browser = BROWSERS["chromium"](WIDTH, HEIGHT)
     try:
+        browser.send("Page.addScriptToEvaluateOnNewDocument",
+                     source="delete globalThis.WebAssembly;")
         browser.open(server.url)
         browser.wait_for("document.readyState === 'complete'")
-        check(browser.evaluate("typeof WebAssembly") == "undefined",
-              "WebAssembly is still there with --noexpose_wasm")
         check(browser.evaluate("!document.getElementById('unsupported').hidden"
                                " && document.getElementById('loading').hidden"),
               "a browser without WebAssembly is not told so")
