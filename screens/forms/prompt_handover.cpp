@@ -25,10 +25,25 @@ QPointer<HandedOverPrompt>& Asking() {
     return asking;
 }
 
+// The prompt that went last, kept until the next one goes.
+QPointer<HandedOverPrompt>& Retired() {
+    static QPointer<HandedOverPrompt> retired;
+    return retired;
+}
+
+// A prompt without a parent window would outlive the application, and the
+// fonts it holds with it.
+void DeleteKeptPrompts() {
+    delete Answered().data();
+    delete Retired().data();
+}
+
 }  // namespace
 
 HandedOverPrompt::HandedOverPrompt(QWidget* parent) : QInputDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    static const bool cleanedUp = (qAddPostRoutine(&DeleteKeptPrompts), true);
+    static_cast<void>(cleanedUp);
 }
 
 int HandedOverPrompt::Ask() {
@@ -88,11 +103,10 @@ void HandedOverPrompt::Retire() {
     // A screen reader may still be busy with the prompt's last events when
     // the next one comes up, and fails on the new one if this one is gone by
     // then: it is deleted when the next one leaves.
-    static QPointer<HandedOverPrompt> retired;
-    if (retired != nullptr && retired != this) {
-        retired->deleteLater();
+    if (Retired() != nullptr && Retired() != this) {
+        Retired()->deleteLater();
     }
-    retired = this;
+    Retired() = this;
 }
 
 }  // namespace forms
