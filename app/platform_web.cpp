@@ -45,6 +45,30 @@ class FirstPaint : public QObject {
     }
 };
 
+// A page has no window manager to activate the windows that come up, so a
+// prompt would show without the keyboard; each newly shown window is
+// activated here, as a desktop's window manager would.
+class ActivateShownWindows : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (window->isWindow() && window->windowType() != Qt::Popup &&
+                window->windowType() != Qt::ToolTip) {
+                QTimer::singleShot(0, window, [window] {
+                    if (window->isVisible()) {
+                        window->activateWindow();
+                    }
+                });
+            }
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 namespace platform {
@@ -65,6 +89,7 @@ void ApplicationStarted(QApplication& app) {
         QApplication::installTranslator(translator);
     }
     app.installEventFilter(new FirstPaint(&app));
+    app.installEventFilter(new ActivateShownWindows(&app));
 }
 
 // Never reached: the browser's event loop does not return; the page learns

@@ -152,9 +152,10 @@ class Chromium(Browser):
     # Keys the tests press by name: DevTools key, code and Windows key code.
     NAMED_KEYS = {"Enter": ("Enter", "Enter", 13, "\r"), "Escape": ("Escape", "Escape", 27, "")}
 
-    def __init__(self, width=1280, height=900):
+    def __init__(self, width=1280, height=900, extra_flags=()):
         super().__init__(width, height)
         flags = CHROMIUM_FLAGS + ["--user-data-dir=" + self.profile, "--remote-debugging-port=0"]
+        flags += list(extra_flags)
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
         self.process = subprocess.Popen(["chromium"] + flags + ["about:blank"],

@@ -6,7 +6,8 @@ special headers), opens it in the browser named, and plays through real
 mouse and key events: a refused round, an admitted one with Cyrillic replies
 typed key by key, every page once (each over the main window), a confirmed
 question's look, the winnings, and "Выход", after which the page must show
-its ending. The browser's console must see no error.
+its ending. The browser's console must see no error. In Chromium also: with
+WebAssembly switched off the page says that the browser cannot run the game.
 
 Usage: web_play.py chromium|firefox SITE-FOLDER
 Set QUORVANE_WEB_SHOTS to a folder to keep screenshots there.
@@ -90,13 +91,20 @@ class Server:
 
     def __init__(self, folder):
         handler = functools.partial(Quiet, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd = QuietServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 
     def close(self):
         self.httpd.shutdown()
         self.httpd.server_close()
+
+
+class QuietServer(http.server.ThreadingHTTPServer):
+    # A browser closed while it still downloads resets its connection.
+    def handle_error(self, request, client_address):
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -276,6 +284,24 @@ def play(browser_name, site, shots):
         server.close()
 
 
+def without_webassembly(site):
+    """A browser without WebAssembly (Chromium with it taken away before the
+    page's scripts run) gets the page's own message."""
+    server = Server(site)
+    browser = BROWSERS["chromium"](WIDTH, HEIGHT)
+    try:
+        browser.send("Page.addScriptToEvaluateOnNewDocument",
+                     source="delete globalThis.WebAssembly;")
+        browser.open(server.url)
+        browser.wait_for("document.readyState === 'complete'")
+        check(browser.evaluate("!document.getElementById('unsupported').hidden"
+                               " && document.getElementById('loading').hidden"),
+              "a browser without WebAssembly is not told so")
+    finally:
+        browser.close()
+        server.close()
+
+
 def main():
     browser_name, site = sys.argv[1], sys.argv[2]
     if not os.path.exists(os.path.join(site, "quorvane.wasm")):
@@ -286,6 +312,8 @@ def main():
         os.makedirs(shots, exist_ok=True)
     try:
         play(browser_name, site, shots)
+        if browser_name == "chromium":
+            without_webassembly(site)
     except (Failure, BrowserError) as error:
         print("FAIL (%s): %s" % (browser_name, error))
         return 1
