@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegion>
@@ -314,6 +315,26 @@ QAccessibleInterface* DesignControls(const QString&, QObject* object) {
     return nullptr;
 }
 
+// A control the program shows meets assistive technologies as a new
+// object. Qt tells them that a control started showing but not that it
+// became visible, and they keep what they last read of an object: one that
+// read a panel while it was hidden would take it for invisible for good.
+class RenewOnShowing : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && !event->spontaneous() && QAccessible::isActive() &&
+            watched->isWidgetType() && !static_cast<QWidget*>(watched)->isWindow()) {
+            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(watched)) {
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
 
 void InstallAccessibility() {
@@ -321,6 +342,9 @@ void InstallAccessibility() {
     if (!installed) {
         installed = true;
         QAccessible::installFactory(&DesignControls);
+        if (qApp != nullptr) {
+            qApp->installEventFilter(new RenewOnShowing(qApp));
+        }
     }
 }
 

@@ -19,6 +19,7 @@
 #include "screens/forms/form.h"
 #include "screens/forms/form_builder.h"
 #include "screens/forms/input_gate.h"
+#include "screens/forms/prompt_handover.h"
 #include "screens/forms/prompt_placement.h"
 #include "screens/forms/twips.h"
 
@@ -86,29 +87,27 @@ double ScreenHeight() {
 }
 
 std::u16string InputBox(const std::u16string& title, const std::u16string& text, QWidget* parent) {
-    QInputDialog dialog(parent);
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setWindowTitle(QString::fromStdU16String(title));
-    dialog.setLabelText(QString::fromStdU16String(text));
-    dialog.setTextValue(QString());
+    // Answered, the prompt stays on the screen until the next one or the
+    // window in front has the focus; it deletes itself then.
+    auto* dialog = new HandedOverPrompt(parent);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setWindowTitle(QString::fromStdU16String(title));
+    dialog->setLabelText(QString::fromStdU16String(text));
+    dialog->setTextValue(QString());
     // A pasted reply is kept whole; the field's default limit is 32767.
-    if (auto* field = dialog.findChild<QLineEdit*>()) {
+    if (auto* field = dialog->findChild<QLineEdit*>()) {
         field->setMaxLength(std::numeric_limits<int>::max());
     }
     // Every text of the game is set in the same serif face, the prompt's too.
-    dialog.setFont(DesignFont({PromptPoints, false, false, false}));
+    dialog->setFont(DesignFont({PromptPoints, false, false, false}));
     // The buttons read the same whatever translation is installed.
-    dialog.setOkButtonText(QStringLiteral(u"ОК"));
-    dialog.setCancelButtonText(QStringLiteral(u"Отмена"));
-    ShapeLikeAnInputBox(dialog, parent);
-    const int result = dialog.exec();
-    // Once the handler that asked is done with its prompts, the window in
-    // front takes the activation back; a prompt asked next keeps it.
-    QMetaObject::invokeMethod(qApp, &Form::ActivateFront, Qt::QueuedConnection);
-    if (result != QDialog::Accepted) {
+    dialog->setOkButtonText(QStringLiteral(u"ОК"));
+    dialog->setCancelButtonText(QStringLiteral(u"Отмена"));
+    ShapeLikeAnInputBox(*dialog, parent);
+    if (dialog->Ask() != QDialog::Accepted) {
         return {};
     }
-    return dialog.textValue().toStdU16String();
+    return dialog->textValue().toStdU16String();
 }
 
 int Run(QApplication& app, Form& startup) {

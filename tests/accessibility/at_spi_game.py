@@ -238,8 +238,14 @@ def play_inside(game_path):
             return [describe(a) for a in find(main, pyatspi.ROLE_PUSH_BUTTON)
                     if a.name.isdigit() and showing(a)]
         check(not cells_shown(), "cells show before admission: %s" % cells_shown())
-        board = the(main, pyatspi.ROLE_PANEL, "Табло")
-        check(not showing(board), "the board shows at start")
+        # A control the game shows again is a new object to a screen reader,
+        # which then reads its state afresh: these two are looked up anew.
+        def board():
+            return the(main, pyatspi.ROLE_PANEL, "Табло")
+
+        def farewell():
+            return the(main, pyatspi.ROLE_LABEL, "До свидания!")
+        check(not showing(board()), "the board shows at start")
         winnings = the(main, pyatspi.ROLE_LABEL, None, "Ваш выигрыш, руб.")
         check(winnings.name == "0" and text_of(winnings) == "0",
               "the winnings read %r at start" % winnings.name)
@@ -248,8 +254,7 @@ def play_inside(game_path):
         sentence = the(main, pyatspi.ROLE_LABEL, None, "Итог отборочного тура")
         for label in (greeting, player, sentence):
             check(label.name == "", "an empty verdict line reads %r" % label.name)
-        farewell = the(main, pyatspi.ROLE_LABEL, "До свидания!")
-        check(not showing(farewell), "the farewell shows at start")
+        check(not showing(farewell()), "the farewell shows at start")
         hidden_captions = [describe(a) for a in descendants(main)
                            if a.name in ("Frame2", "Frame3", "Удачи!!!")]
         check(not hidden_captions, "hidden panel captions are read: %s" % hidden_captions)
@@ -286,14 +291,14 @@ def play_inside(game_path):
         wait_for("the refusal", lambda: sentence.name == "Вы не можете стать участником игры.")
         check(greeting.name == "Сожалеем, " and player.name == "Ира",
               "refusal reads %r %r" % (greeting.name, player.name))
-        wait_for("the farewell to show", lambda: showing(farewell))
+        wait_for("the farewell to show", lambda: showing(farewell()))
         wait_for("the refusal to be announced",
                  lambda: announced("object:text-changed:insert",
                                    "Вы не можете стать участником игры.", "Итог отборочного тура"))
         wait_for("the farewell's showing to be announced",
                  lambda: any(e[0] == "object:state-changed:showing" and e[1] == 1
                              and e[3] == "До свидания!" for e in events))
-        check(not showing(board), "the board shows after a refusal")
+        check(not showing(board()), "the board shows after a refusal")
         check(not cells_shown(), "cells show after a refusal: %s" % cells_shown())
 
         # Refused again, word for word: the verdict is news all the same.
@@ -311,11 +316,11 @@ def play_inside(game_path):
         wait_for("the admission", lambda: sentence.name == "Вы становитесь участником игры.")
         check(greeting.name == "Поздравляем, " and player.name == "Иван Петров",
               "admission reads %r %r" % (greeting.name, player.name))
-        wait_for("the board to show", lambda: showing(board))
+        wait_for("the board to show", lambda: showing(board()))
         wait_for("the greeting's change to be announced",
                  lambda: announced("object:text-changed:insert", "Поздравляем, ", "Приветствие"))
         # The farewell keeps its own visibility but lies behind the board.
-        check(not showing(farewell), "the farewell reads as shown behind the board")
+        check(not showing(farewell()), "the farewell reads as shown behind the board")
         check(winnings.name == "0", "a round changed the winnings to %r" % winnings.name)
         cells = {}
         for n in range(1, 43):
@@ -326,7 +331,7 @@ def play_inside(game_path):
             cells[n] = cell
         # The source credit lies behind the cells of rows 1 and 2 and reads as
         # not shown until they are gone.
-        board_labels = find(board, pyatspi.ROLE_LABEL)
+        board_labels = find(board(), pyatspi.ROLE_LABEL)
         behind_cells = [a for a in board_labels if not showing(a)]
         check(len(behind_cells) == 1, "board labels not shown with every cell on the board: %s"
               % [describe(a) for a in behind_cells])

@@ -19,7 +19,8 @@ a screen reader runs. The test
     farewell; the exit control then ends the game with status 0.
 
 Usage: orca_game.py PATH-TO-QUORVANE
-Exit status 0 passed, 1 failed, 77 skipped (Orca is not installed).
+Exit status 0 passed, 1 failed, 77 skipped (Orca is not installed, or an
+Orca of this user already runs: Orca allows one a user).
 """
 import os
 import re
@@ -68,13 +69,14 @@ class Orca:
     def utterances(self):
         """Everything said so far, one string an utterance."""
         if os.path.exists(self.log):
-            with open(self.log, encoding="utf-8", errors="replace") as log:
+            # In bytes: Orca cuts long texts in its log inside a character.
+            with open(self.log, "rb") as log:
                 log.seek(self.read)
-                text = log.read()
+                data = log.read()
             # Only whole lines: the rest is read next time.
-            end = text.rfind("\n") + 1
-            self.read += len(text[:end].encode("utf-8", errors="replace"))
-            for line in text[:end].splitlines():
+            end = data.rfind(b"\n") + 1
+            self.read += end
+            for line in data[:end].decode("utf-8", errors="replace").splitlines():
                 found = re.search(r"SPEECH OUTPUT: '(.*)'\s*[\[{]", line)
                 if found:
                     self.said.append(found.group(1))
@@ -159,7 +161,7 @@ def play(game, scratch):
 
         # Orca reads the window while the board is hidden.
         before = flat_review_lines(desktop, orca, 6)
-        check(not any("100 - 1 000" in text for text in before),
+        check(not any("64 000 - 100 000 руб." in text for text in before),
               "flat review reads the hidden board: %s" % before)
 
         mark = sit_round(desktop, orca, RIGHT_REPLIES)
@@ -170,7 +172,7 @@ def play(game, scratch):
               % after_round.count(verdict))
         print("heard the verdict: %r" % verdict)
         board = flat_review_lines(desktop, orca, 6)
-        check(any("100 - 1 000" in text for text in board),
+        check(any("64 000 - 100 000 руб." in text for text in board),
               "flat review does not read the board shown after admission: %s" % board)
         print("flat review reads the board once it is shown")
 
@@ -190,7 +192,9 @@ def play(game, scratch):
         for _ in range(12):
             mark = orca.mark()
             desktop.key("Tab")
-            heard = wait_for("Orca to follow the focus", lambda: orca.since(mark), 10)
+            # The key's own echo comes first; then what took the focus.
+            heard = wait_for("Orca to follow the focus",
+                             lambda: [t for t in orca.since(mark) if t.strip() != "tab"], 10)
             if any("вопрос 1" in text for text in heard):
                 break
         else:
@@ -221,6 +225,11 @@ def main():
         sys.exit(__doc__)
     if shutil.which("orca") is None:
         print("SKIP: orca is not installed (./setup test installs it)")
+        sys.exit(SKIP)
+    # Orca refuses to start beside another Orca of the same user.
+    if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                      stdout=subprocess.DEVNULL).returncode == 0:
+        print("SKIP: an Orca of this user is running; the test needs one of its own")
         sys.exit(SKIP)
     scratch = tempfile.mkdtemp(prefix="quorvane-orca-")
     try:
