@@ -13,7 +13,8 @@ a screen reader runs. The test
   - sits an admitted round from the keyboard, hearing each prompt come up
     with its title and question, and hears the verdict, then
     finds the board in flat review, now shown;
-  - opens a page, hears the question's text once, moves among its options
+  - clicks a cell from flat review (keypad slash), hears the page's first
+    question's text once, moves among its options
     without hearing "Вопрос N" again, confirms by keyboard and hears the new
     winnings;
   - sits a refused round from the keyboard and hears the verdict with the
@@ -30,13 +31,12 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support"))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "desktops"))
 from x_display import Failure, check, wait_for  # noqa: E402
-from window_managers import CELL_1, EXIT_CONTROL, RIGHT_REPLIES, Desktop, window_id  # noqa: E402
+from window_managers import EXIT_CONTROL, RIGHT_REPLIES, Desktop, window_id  # noqa: E402
 
 SKIP = 77
 SPEECHD_CONF = 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n'
@@ -202,29 +202,43 @@ def play(game, scratch):
               "flat review does not read the board shown after admission: %s" % board)
         print("flat review reads the board once it is shown")
 
+        # Flat review on up to a line of cells; keypad slash clicks the cell
+        # it stands on, the line's first.
+        line = board[-1] if board else ""
+        for _ in range(8):
+            if re.match(r"^\d+( \d+)+$", line.strip()):
+                break
+            heard = flat_review_lines(desktop, orca, 1)
+            line = heard[-1] if heard else ""
+        else:
+            raise Failure("flat review found no line of cells: %s" % board)
+        cell = int(line.split()[0])
         mark = orca.mark()
-        desktop.click(main, CELL_1)
-        question = orca.wait_said("the first question", r"Вопрос 1\. \S", 15, mark)
-        print("heard the page open: %s" % " | ".join(orca.since(mark)))
+        desktop.key("KP_Divide")
+        question = orca.wait_said("the first question", r"Вопрос \d+\. \S", 15, mark)
+        number = int(re.search(r"Вопрос (\d+)\.", question).group(1))
+        print("clicked cell %d from flat review; heard the page open: %s"
+              % (cell, " | ".join(orca.since(mark))))
         mark = orca.mark()
         desktop.key("Right")
         second = orca.wait_said("the next option", r"радио|radio", 10, mark)
-        check(not any("Вопрос 1" in text for text in orca.since(mark)),
+        check(not any("Вопрос %d" % number in text for text in orca.since(mark)),
               "moving to the next option repeats the question: %s" % orca.since(mark))
         check(question not in orca.since(mark), "the question was said again")
         print("heard the next option alone: %r" % second)
 
-        # Tab on to question 1's OK button and confirm with Space.
+        # Tab on to that question's OK button and confirm with Space.
+        ok = "ОК: подтвердить ответ на вопрос %d " % number
         for _ in range(12):
             mark = orca.mark()
             desktop.key("Tab")
             # The key's own echo comes first; then what took the focus.
             heard = wait_for("Orca to follow the focus",
                              lambda: [t for t in orca.since(mark) if t.strip() != "tab"], 10)
-            if any("вопрос 1" in text for text in heard):
+            if any(text.startswith(ok) for text in heard):
                 break
         else:
-            raise Failure("Tab never reached question 1's OK button")
+            raise Failure("Tab never reached question %d's OK button" % number)
         mark = orca.mark()
         desktop.key("space")
         winnings = orca.wait_said("the winnings", r"Ваш выигрыш - \d+ руб\.", 15, mark)
