@@ -234,8 +234,13 @@ if [ -z "$window" ]; then
 else
     echo "The unpacked game shows its window '$window_title' ($window)"
     xprop -id "$window" WM_CLASS
-    xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (' ||
-        fail "the game's window has no icon of its own"
+    # The window may be mapped a moment before its icon property is set.
+    icon=''
+    for _ in $(seq 50); do
+        xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (' && icon=yes && break
+        sleep 0.2
+    done
+    [ -n "$icon" ] || fail "the game's window has no icon of its own after 10 s"
 fi
 
 if [ "$failures" -ne 0 ]; then
