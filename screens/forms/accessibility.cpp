@@ -202,7 +202,7 @@ class AccessibleButton : public QAccessibleWidget {
         auto found = QAccessibleWidget::relations(match);
         found.removeIf([](const auto& relation) {
             return relation.second == QAccessible::Label && relation.first != nullptr &&
-                   relation.first->role() == QAccessible::Grouping;
+                   qobject_cast<DesignFrame*>(relation.first->object()) != nullptr;
         });
         return found;
     }
@@ -230,6 +230,15 @@ class AccessibleFrame : public QAccessibleWidget {
   public:
     explicit AccessibleFrame(DesignFrame* frame)
         : QAccessibleWidget(frame, QAccessible::Grouping) {}
+
+    // A panel of options is a section: screen readers give its name once,
+    // as the context the focus enters. Orca 48 says the name of a group
+    // around an option again before every option.
+    QAccessible::Role role() const override {
+        const bool holdsOptions =
+            widget()->findChild<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+        return holdsOptions ? QAccessible::Form : QAccessible::Grouping;
+    }
 
     QString text(QAccessible::Text t) const override {
         const DesignFrame* frame = static_cast<DesignFrame*>(widget());

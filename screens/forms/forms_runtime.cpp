@@ -51,6 +51,11 @@ void ShapeLikeAnInputBox(QInputDialog& dialog, const QWidget* parent) {
     }
     if (auto* label = dialog.findChild<QLabel*>()) {
         label->setWordWrap(true);
+        // The question is the prompt's own text, read with its title when it
+        // comes up, not the field's name: a screen reader that catches up
+        // with the keys only after the prompt has come up passes over the
+        // field's focus in silence.
+        label->setBuddy(nullptr);
     }
     // The dialog's own layout would size it to its text; it is sized here.
     dialog.layout()->setSizeConstraint(QLayout::SetDefaultConstraint);

@@ -149,8 +149,8 @@ def play_inside(game_path):
         return found[0]
 
     def question_group(page, q):
-        """A question's panel, named by its number and its text."""
-        found = [a for a in descendants(page) if a.getRole() == pyatspi.ROLE_PANEL
+        """A question's section, named by its number and its text."""
+        found = [a for a in descendants(page) if a.getRole() == pyatspi.ROLE_FORM
                  and a.name.startswith("Вопрос %d. " % q)]
         check(len(found) == 1, "expected one panel of question %d in %s, found %d"
               % (q, describe(page), len(found)))

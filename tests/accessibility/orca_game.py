@@ -10,9 +10,11 @@ a screen reader runs. The test
 
   - hears the main window and the start button, and reads the board once
     with flat review before any round, so that Orca has met it hidden;
-  - sits an admitted round from the keyboard and hears the verdict, then
+  - sits an admitted round from the keyboard, hearing each prompt come up
+    with its title and question, and hears the verdict, then
     finds the board in flat review, now shown;
-  - opens a page, hears the question's text once, moves among its options
+  - clicks a cell from flat review (keypad slash), hears the page's first
+    question's text once, moves among its options
     without hearing "Вопрос N" again, confirms by keyboard and hears the new
     winnings;
   - sits a refused round from the keyboard and hears the verdict with the
@@ -29,13 +31,12 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support"))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "desktops"))
 from x_display import Failure, check, wait_for  # noqa: E402
-from window_managers import CELL_1, EXIT_CONTROL, RIGHT_REPLIES, Desktop, window_id  # noqa: E402
+from window_managers import EXIT_CONTROL, RIGHT_REPLIES, Desktop, window_id  # noqa: E402
 
 SKIP = 77
 SPEECHD_CONF = 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n'
@@ -57,6 +58,9 @@ class Orca:
         with open(os.path.join(home, ".local", "share", "orca", "orca-customizations.py"),
                   "w") as f:
             f.write(CUSTOMIZATIONS)
+        version = subprocess.run(["orca", "--version"], stdout=subprocess.PIPE, text=True).stdout
+        found = re.search(r"(\d+)\.", version)
+        self.version = int(found.group(1)) if found else 0
         self.log = os.path.join(desktop.scratch, "orca-debug.log")
         desktop.start(["orca", "--debug-file", self.log],
                       stdout=open(os.path.join(desktop.scratch, "orca.log"), "w"),
@@ -64,6 +68,7 @@ class Orca:
         self.read = 0
         self.said = []
         self.consumed = []
+        self.processed = []
         self.wait_said("Orca to start", r"^Screen reader on\.$", 60)
 
     def utterances(self):
@@ -80,10 +85,30 @@ class Orca:
                 found = re.search(r"SPEECH OUTPUT: '(.*)'\s*[\[{]", line)
                 if found:
                     self.said.append(found.group(1))
-                done = re.match(r"\^+ CONSUME ATSPI_KEY_PRESSED_EVENT: '(\w+)'", line)
+                # Orca 43 acts on a key where it consumes it, later ones where
+                # they process it.
+                done = re.match(r"\^+ (CONSUME|PROCESS) ATSPI_KEY_PRESSED_EVENT: '(\w+)'", line)
                 if done:
-                    self.consumed.append(done.group(1))
+                    (self.consumed if done.group(1) == "CONSUME" else self.processed).append(
+                        done.group(2))
         return self.said
+
+    def keys_done(self, bound=False):
+        """The keys Orca has handled, in order. Orca 43 acts on its own
+        keys (bound) when it consumes them, after it has processed them."""
+        self.utterances()
+        return self.consumed if bound and self.version < 44 else self.processed
+
+    def wait_keys(self, what, keys, since, bound=False):
+        """Waits until Orca has handled keys, after the first since keys."""
+        def handled():
+            done = self.keys_done(bound)[since:]
+            rest = list(keys)
+            for key in done:
+                if rest and key == rest[0]:
+                    rest.pop(0)
+            return not rest
+        wait_for("Orca to handle " + what, handled, 20)
 
     def mark(self):
         """A place in what was said, for since()."""
@@ -119,15 +144,19 @@ def sit_round(desktop, orca, replies):
     desktop.key("space")
     for row in range(0, 21):
         title = "Познакомимся?" if row == 0 else str(row)
-        # A player listens to the prompt's title and question before answering.
-        orca.wait_said("the prompt " + title, r"^%s (dialog|диалог)" % re.escape(title), 15, mark)
-        orca.wait_said("the question of prompt " + title, r" (text|текст)\.$", 15, mark)
+        # The prompt comes up read with its title and its question.
+        orca.wait_said("the prompt %s with its question" % title,
+                       r"^%s (dialog|диалог)\.? \S" % re.escape(title), 15, mark)
         mark = orca.mark()
         reply = "Test" if row == 0 else replies.get(row)
         if reply is None:
             desktop.key("Escape")
         else:
+            # A player who cannot see the field hears each letter echoed
+            # before confirming; a newer Orca may lag behind the keys.
+            since = len(orca.keys_done())
             desktop.type(reply)
+            orca.wait_keys("the reply " + reply, reply, since)
             desktop.key("Return")
     return mark
 
@@ -136,14 +165,11 @@ def flat_review_lines(desktop, orca, lines):
     """Moves flat review up line by line from where it stands (each press
     reads the line it reaches) and returns what Orca said on the way."""
     mark = orca.mark()
-    orca.utterances()
-    pressed = len(orca.consumed)
+    pressed = len(orca.keys_done(bound=True))
     for _ in range(lines):
         desktop.key("KP_Home")
     # Orca has said all it will of a key once its log shows the key handled.
-    wait_for("Orca to handle flat review's keys",
-             lambda: orca.utterances() is not None and
-             orca.consumed[pressed:].count("KP_Home") >= lines, 15)
+    orca.wait_keys("flat review's keys", ["KP_Home"] * lines, pressed, bound=True)
     return orca.since(mark)
 
 
@@ -176,29 +202,43 @@ def play(game, scratch):
               "flat review does not read the board shown after admission: %s" % board)
         print("flat review reads the board once it is shown")
 
+        # Flat review on up to a line of cells; keypad slash clicks the cell
+        # it stands on, the line's first.
+        line = board[-1] if board else ""
+        for _ in range(8):
+            if re.match(r"^\d+( \d+)+$", line.strip()):
+                break
+            heard = flat_review_lines(desktop, orca, 1)
+            line = heard[-1] if heard else ""
+        else:
+            raise Failure("flat review found no line of cells: %s" % board)
+        cell = int(line.split()[0])
         mark = orca.mark()
-        desktop.click(main, CELL_1)
-        question = orca.wait_said("the first question", r"Вопрос 1\. \S", 15, mark)
-        print("heard the page open: %s" % " | ".join(orca.since(mark)))
+        desktop.key("KP_Divide")
+        question = orca.wait_said("the first question", r"Вопрос \d+\. \S", 15, mark)
+        number = int(re.search(r"Вопрос (\d+)\.", question).group(1))
+        print("clicked cell %d from flat review; heard the page open: %s"
+              % (cell, " | ".join(orca.since(mark))))
         mark = orca.mark()
         desktop.key("Right")
         second = orca.wait_said("the next option", r"радио|radio", 10, mark)
-        check(not any("Вопрос 1" in text for text in orca.since(mark)),
+        check(not any("Вопрос %d" % number in text for text in orca.since(mark)),
               "moving to the next option repeats the question: %s" % orca.since(mark))
         check(question not in orca.since(mark), "the question was said again")
         print("heard the next option alone: %r" % second)
 
-        # Tab on to question 1's OK button and confirm with Space.
+        # Tab on to that question's OK button and confirm with Space.
+        ok = "ОК: подтвердить ответ на вопрос %d " % number
         for _ in range(12):
             mark = orca.mark()
             desktop.key("Tab")
             # The key's own echo comes first; then what took the focus.
             heard = wait_for("Orca to follow the focus",
                              lambda: [t for t in orca.since(mark) if t.strip() != "tab"], 10)
-            if any("вопрос 1" in text for text in heard):
+            if any(text.startswith(ok) for text in heard):
                 break
         else:
-            raise Failure("Tab never reached question 1's OK button")
+            raise Failure("Tab never reached question %d's OK button" % number)
         mark = orca.mark()
         desktop.key("space")
         winnings = orca.wait_said("the winnings", r"Ваш выигрыш - \d+ руб\.", 15, mark)
