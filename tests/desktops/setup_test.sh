@@ -2,8 +2,9 @@
 # setup as a non-root user on a machine that lacks everything, with sudo,
 # apt-get, cmake and ctest replaced by recorders: apt-get gets the
 # non-interactive front end although sudo resets the environment (as
-# Debian's sudo does), `play` builds the game alone and `test` everything,
-# the web build and the Windows build too; `web --build-only` builds the web
+# Debian's sudo does), `play` builds the game alone and `test` everything
+# but the web and Windows builds, which it makes too when asked
+# (QUORVANE_CROSS_BUILDS=1) or when their Qt is cached; `web --build-only` builds the web
 # build and serves nothing; `windows --build-only` builds the Windows build and
 # starts no Wine.
 # Usage: setup_test.sh PATH-TO-SETUP
@@ -43,10 +44,15 @@ fail() {
     exit 1
 }
 
-for what in play test "web --build-only"; do
+# An empty cache: no cross-built Qt from an earlier run.
+export XDG_CACHE_HOME="$scratch/cache"
+for what in play test "test cross" "web --build-only"; do
     : >"$log"
+    cross=
+    [ "$what" = "test cross" ] && cross=1
     # shellcheck disable=SC2086 # the words of "web --build-only" are two arguments
-    PATH="$scratch/bin:$PATH" "$scratch/clone/setup" $what >/dev/null
+    PATH="$scratch/bin:$PATH" QUORVANE_CROSS_BUILDS=$cross "$scratch/clone/setup" ${what% cross} \
+        >/dev/null
     grep -q '^apt-get .* install ' "$log" || fail "$what: nothing installed"
     if grep '^apt-get ' "$log" | grep -vq 'DEBIAN_FRONTEND=noninteractive'; then
         fail "$what: apt-get runs without the non-interactive front end"
@@ -64,10 +70,20 @@ for what in play test "web --build-only"; do
             fi
             ;;
         test)
+            # Without a cross-built Qt in the cache the cross builds wait.
             [[ "$build" != *"--target"* ]] || fail "test does not build everything: $build"
-            grep -q '^cmake --preset web' "$log" || fail "test does not build the web build"
             grep -q '^ctest$' "$log" || fail "test did not run ctest"
-            grep -q '^build-windows ' "$log" || fail "test does not build the Windows build"
+            if grep -q -e '^qt-wasm$' -e '^build-windows' "$log"; then
+                fail "test builds Qt for a cross build that nobody asked for"
+            fi
+            if grep '^apt-get .* install ' "$log" | grep -q -e mingw -e emscripten; then
+                fail "test installs the cross builds' packages unasked"
+            fi
+            ;;
+        "test cross")
+            grep -q '^cmake --preset web' "$log" || fail "test cross does not build the web build"
+            grep -q '^ctest$' "$log" || fail "test cross did not run ctest"
+            grep -q '^build-windows ' "$log" || fail "test cross does not build the Windows build"
             ;;
         web*)
             grep -q '^qt-wasm$' "$log" || fail "web does not build Qt for WebAssembly"
@@ -87,4 +103,4 @@ if grep -q -e '^wine ' -e '^cmake --build' "$log"; then
     fail "windows --build-only starts Wine or builds the Linux build"
 fi
 echo "windows --build-only: $(grep '^build-windows' "$log")"
-echo "PASS: setup passes the front end through sudo; play builds the game alone, web --build-only serves nothing, windows --build-only starts no Wine"
+echo "PASS: setup passes the front end through sudo; play builds the game alone, test the cross builds only when asked, web --build-only serves nothing, windows --build-only starts no Wine"
