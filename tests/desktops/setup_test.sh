@@ -3,8 +3,8 @@
 # apt-get, cmake and ctest replaced by recorders: apt-get gets the
 # non-interactive front end although sudo resets the environment (as
 # Debian's sudo does), `play` builds the game alone and `test` everything
-# but the web and Windows builds, which it makes too when asked
-# (QUORVANE_CROSS_BUILDS=1) or when their Qt is cached; `web --build-only` builds the web
+# with the web build, and the Windows build when asked
+# (QUORVANE_CROSS_BUILDS=1) or when its Qt is cached; `web --build-only` builds the web
 # build and serves nothing; `windows --build-only` builds the Windows build and
 # starts no Wine.
 # Usage: setup_test.sh PATH-TO-SETUP
@@ -70,14 +70,15 @@ for what in play test "test cross" "web --build-only"; do
             fi
             ;;
         test)
-            # Without a cross-built Qt in the cache the cross builds wait.
+            # Without Qt for Windows in the cache the Windows build waits.
             [[ "$build" != *"--target"* ]] || fail "test does not build everything: $build"
             grep -q '^ctest$' "$log" || fail "test did not run ctest"
-            if grep -q -e '^qt-wasm$' -e '^build-windows' "$log"; then
-                fail "test builds Qt for a cross build that nobody asked for"
+            grep -q '^cmake --preset web' "$log" || fail "test does not build the web build"
+            if grep -q -e '^build-windows' "$log"; then
+                fail "test builds Qt for Windows that nobody asked for"
             fi
-            if grep '^apt-get .* install ' "$log" | grep -q -e mingw -e emscripten; then
-                fail "test installs the cross builds' packages unasked"
+            if grep '^apt-get .* install ' "$log" | grep -q -e mingw; then
+                fail "test installs the Windows build's packages unasked"
             fi
             ;;
         "test cross")
@@ -103,4 +104,4 @@ if grep -q -e '^wine ' -e '^cmake --build' "$log"; then
     fail "windows --build-only starts Wine or builds the Linux build"
 fi
 echo "windows --build-only: $(grep '^build-windows' "$log")"
-echo "PASS: setup passes the front end through sudo; play builds the game alone, test the cross builds only when asked, web --build-only serves nothing, windows --build-only starts no Wine"
+echo "PASS: setup passes the front end through sudo; play builds the game alone, test the Windows build only when asked, web --build-only serves nothing, windows --build-only starts no Wine"
