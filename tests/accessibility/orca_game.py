@@ -36,7 +36,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support"))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "desktops"))
 from x_display import Failure, check, wait_for  # noqa: E402
-from window_managers import EXIT_CONTROL, RIGHT_REPLIES, Desktop, window_id  # noqa: E402
+from window_managers import RIGHT_REPLIES, Desktop, end_on_exit_control, window_id  # noqa: E402
 
 SKIP = 77
 SPEECHD_CONF = 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n'
@@ -248,12 +248,7 @@ def play(game, scratch):
         farewell = orca.wait_said("the refusal", r"Test.*До свидания!", 15, mark)
         print("heard the refusal: %r" % farewell)
 
-        desktop.click(main, EXIT_CONTROL)
-        try:
-            status = process.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            raise Failure("the game did not end on its exit control")
-        check(status == 0, "the game ended with status %d" % status)
+        end_on_exit_control(desktop, main, process)
         print("the exit control ends the game with status 0")
     finally:
         desktop.close()

@@ -29,7 +29,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
                                 "support"))
-from x_display import Failure, XDisplay, check, px, stop, wait_for  # noqa: E402
+from x_display import Failure, XDisplay, check, stop, wait_for  # noqa: E402
 
 SKIP = 77
 SCREEN = (1024, 768)
@@ -89,13 +89,6 @@ class Session(XDisplay):
     def atoms(self, window, name):
         return {a.strip() for a in self.prop(window, name).split(",") if a.strip()}
 
-    def geometry(self, window):
-        """Client area: x, y, width, height on the screen."""
-        out = self.run("xwininfo", "-id", window).stdout
-        values = [int(re.search(key + r":\s+(-?\d+)", out).group(1)) for key in
-                  ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
-        return tuple(values)
-
     def frame(self, window):
         """The window with its frame: x, y, width, height."""
         x, y, w, h = self.geometry(window)
@@ -103,11 +96,6 @@ class Session(XDisplay):
                    if v.strip()] or [0, 0, 0, 0]
         left, right, top, bottom = extents
         return x - left, y - top, w + left + right, h + top + bottom
-
-    def click(self, window, place):
-        x, y, _, _ = self.geometry(window)
-        self.xdotool("mousemove", "--sync", str(x + px(place[0])), str(y + px(place[1])))
-        self.xdotool("click", "1")
 
     def screenshot(self, name):
         path = os.path.join(self.scratch, name)

@@ -30,7 +30,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
                                 "support"))
-from x_display import Failure, XDisplay, check, px, stop, wait_for  # noqa: E402
+from x_display import Failure, XDisplay, check, stop, wait_for  # noqa: E402
 
 SCREEN = (1024, 768)
 MAIN_PLACE = (140, 48, 745, 528)   # Form1 on a 1024x768 screen
@@ -129,12 +129,6 @@ class Desktop(XDisplay):
         return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+",
                                                self.prop("-root", "_NET_CLIENT_LIST_STACKING"))]
 
-    def geometry(self, window):
-        """Client area: x, y, width, height on the screen."""
-        out = self.run("xwininfo", "-id", str(window)).stdout
-        return tuple(int(re.search(key + r":\s+(-?\d+)", out).group(1)) for key in
-                     ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
-
     def frame(self, window):
         """The window with its frame as the manager says it drew it, or None
         while the manager has not told its extents."""
@@ -145,11 +139,6 @@ class Desktop(XDisplay):
         left, right, top, bottom = extents
         x, y, w, h = self.geometry(window)
         return x - left, y - top, w + left + right, h + top + bottom
-
-    def click(self, window, place):
-        x, y, _, _ = self.geometry(window)
-        self.xdotool("mousemove", "--sync", str(x + px(place[0])), str(y + px(place[1])))
-        self.xdotool("click", "1")
 
     def key(self, *keys):
         """Keys as the keyboard sends them: to the window that has the focus."""
@@ -231,6 +220,16 @@ def sit_round(desktop, main, main_frame, replies):
                  lambda: prompt not in desktop.stacking(), 10)
 
 
+def end_on_exit_control(desktop, main, process):
+    """Clicks "Выход"; the game must end with status 0."""
+    desktop.click(main, EXIT_CONTROL)
+    try:
+        status = process.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        raise Failure("the game did not end on its exit control")
+    check(status == 0, "the game ended with status %d" % status)
+
+
 def play(manager, game, scratch):
     desktop = Desktop(manager, scratch)
     try:
@@ -271,12 +270,7 @@ def play(manager, game, scratch):
         print("%s: Space starts a round again; the main window active after refusal"
               % manager)
 
-        desktop.click(main, EXIT_CONTROL)
-        try:
-            status = process.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            raise Failure("the game did not end on its exit control")
-        check(status == 0, "the game ended with status %d" % status)
+        end_on_exit_control(desktop, main, process)
         print("%s: the exit control ends the game with status 0" % manager)
     except Failure:
         desktop.run("import", "-window", "root", os.path.join(scratch, "failure.png"))

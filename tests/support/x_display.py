@@ -132,6 +132,18 @@ class XDisplay:
                        timeout=30, check=True)
         self.xdotool("key", "ctrl+v")
 
+    def geometry(self, window):
+        """A window's client area: x, y, width, height on the screen."""
+        out = self.run("xwininfo", "-id", str(window)).stdout
+        return tuple(int(re.search(key + r":\s+(-?\d+)", out).group(1)) for key in
+                     ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+    def click(self, window, place):
+        """A left click at place, in twips from the window's top left."""
+        x, y, _, _ = self.geometry(window)
+        self.xdotool("mousemove", "--sync", str(x + px(place[0])), str(y + px(place[1])))
+        self.xdotool("click", "1")
+
     def window(self, title):
         """The id of the visible window titled exactly so, or None."""
         out = self.run("xdotool", "search", "--onlyvisible", "--name",
