@@ -96,7 +96,7 @@ double ScreenHeight() {
 
 std::u16string InputBox(const std::u16string& title, const std::u16string& text, QWidget* parent) {
     // Answered, the prompt stays on the screen until the next one or the
-    // window in front has the focus; it deletes itself then.
+    // window in front has the focus, and lives on until the next one goes.
     auto* dialog = new HandedOverPrompt(parent);
     dialog->setInputMode(QInputDialog::TextInput);
     dialog->setWindowTitle(QString::fromStdU16String(title));

@@ -41,7 +41,6 @@ void DeleteKeptPrompts() {
 }  // namespace
 
 HandedOverPrompt::HandedOverPrompt(QWidget* parent) : QInputDialog(parent) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
     static const bool cleanedUp = (qAddPostRoutine(&DeleteKeptPrompts), true);
     static_cast<void>(cleanedUp);
 }
