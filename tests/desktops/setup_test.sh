@@ -3,10 +3,10 @@
 # apt-get, cmake and ctest replaced by recorders: apt-get gets the
 # non-interactive front end although sudo resets the environment (as
 # Debian's sudo does), `play` builds the game alone and `test` everything
-# with the web build, and the Windows build when asked
-# (QUORVANE_CROSS_BUILDS=1) or when its Qt is cached; `web --build-only` builds the web
-# build and serves nothing; `windows --build-only` builds the Windows build and
-# starts no Wine.
+# with the web and Windows builds, their Qts built beside the desktop tests
+# and their own tests run after them, and a failed Qt fails the run but
+# stops nothing else; `web --build-only` builds the web build and serves
+# nothing; `windows --build-only` builds the Windows build and starts no Wine.
 # Usage: setup_test.sh PATH-TO-SETUP
 set -euo pipefail
 
@@ -26,7 +26,7 @@ fake sudo 'exec env -i PATH="$PATH" "$@"'
 fake dpkg-query 'exit 1'
 fake apt-get "echo \"apt-get DEBIAN_FRONTEND=\${DEBIAN_FRONTEND:-unset} \$*\" >>$log"
 fake cmake "echo \"cmake \$*\" >>$log"
-fake ctest "echo ctest >>$log"
+fake ctest "echo \"ctest \$*\" >>$log"
 printf '#!/bin/sh\necho played >>%s\n' "$log" >"$scratch/clone/build/app/quorvane"
 chmod +x "$scratch/clone/build/app/quorvane"
 printf '#!/bin/sh\necho sanitized >>%s\n' "$log" >"$scratch/clone/tools/sanitized-tests"
@@ -37,6 +37,10 @@ fake python3 "echo \"python3 \$*\" >>$log"
 fake wine "echo \"wine \$*\" >>$log"
 printf '#!/bin/sh\necho build-windows "$@" >>%s\n' "$log" >"$scratch/clone/tools/build-windows"
 chmod +x "$scratch/clone/tools/build-windows"
+# Qt for Windows, failing when the test asks it to.
+printf '#!/bin/sh\necho qt-windows >>%s\n[ -z "$QT_WINDOWS_FAILS" ]\n' "$log" \
+    >"$scratch/clone/tools/qt-for-windows"
+chmod +x "$scratch/clone/tools/qt-for-windows"
 
 fail() {
     echo "FAIL: $*"
@@ -46,13 +50,10 @@ fail() {
 
 # An empty cache: no cross-built Qt from an earlier run.
 export XDG_CACHE_HOME="$scratch/cache"
-for what in play test "test cross" "web --build-only"; do
+for what in play test "web --build-only"; do
     : >"$log"
-    cross=
-    [ "$what" = "test cross" ] && cross=1
     # shellcheck disable=SC2086 # the words of "web --build-only" are two arguments
-    PATH="$scratch/bin:$PATH" QUORVANE_CROSS_BUILDS=$cross "$scratch/clone/setup" ${what% cross} \
-        >/dev/null
+    PATH="$scratch/bin:$PATH" "$scratch/clone/setup" $what >/dev/null
     grep -q '^apt-get .* install ' "$log" || fail "$what: nothing installed"
     if grep '^apt-get ' "$log" | grep -vq 'DEBIAN_FRONTEND=noninteractive'; then
         fail "$what: apt-get runs without the non-interactive front end"
@@ -61,7 +62,7 @@ for what in play test "test cross" "web --build-only"; do
     case "$what" in
         play)
             [[ "$build" == *"--target quorvane"* ]] || fail "play builds more than the game: $build"
-            if grep -q -e '^qt-wasm$' -e 'build-web' -e '^build-windows' "$log"; then
+            if grep -q -e '^qt-wasm$' -e '^qt-windows$' -e 'build-web' -e '^build-windows' "$log"; then
                 fail "play builds the web or the Windows build"
             fi
             grep -q '^played$' "$log" || fail "play did not start the game"
@@ -70,21 +71,18 @@ for what in play test "test cross" "web --build-only"; do
             fi
             ;;
         test)
-            # Without Qt for Windows in the cache the Windows build waits.
             [[ "$build" != *"--target"* ]] || fail "test does not build everything: $build"
-            grep -q '^ctest$' "$log" || fail "test did not run ctest"
-            grep -q '^cmake --preset web' "$log" || fail "test does not build the web build"
-            if grep -q -e '^build-windows' "$log"; then
-                fail "test builds Qt for Windows that nobody asked for"
-            fi
-            if grep '^apt-get .* install ' "$log" | grep -q -e mingw; then
-                fail "test installs the Windows build's packages unasked"
-            fi
-            ;;
-        "test cross")
-            grep -q '^cmake --preset web' "$log" || fail "test cross does not build the web build"
-            grep -q '^ctest$' "$log" || fail "test cross did not run ctest"
-            grep -q '^build-windows ' "$log" || fail "test cross does not build the Windows build"
+            grep -q '^apt-get .* install .*mingw' "$log" || fail "test does not install the cross compiler"
+            for step in qt-wasm qt-windows 'cmake --preset web' 'build-windows '; do
+                grep -q "^$step" "$log" || fail "test does not run $step"
+            done
+            # The desktop's tests, then the sanitized ones, then those of the
+            # web and Windows builds, which are made in between.
+            order="$(grep -n -e '^ctest' -e '^sanitized$' -e '^build-windows ' -e '^cmake --preset web' \
+                "$log" | cut -d: -f2- | sed 's/^ctest.*--label-exclude.*/desktop tests/;
+                s/^ctest.*--label-regex.*/cross tests/; s/^build-windows .*/build-windows/')"
+            [ "$(echo $order)" = "desktop tests sanitized build-windows cmake --preset web cross tests" ] ||
+                fail "test runs its steps in this order: $(echo $order)"
             ;;
         web*)
             grep -q '^qt-wasm$' "$log" || fail "web does not build Qt for WebAssembly"
@@ -96,6 +94,18 @@ for what in play test "test cross" "web --build-only"; do
     esac
     echo "$what: $build"
 done
+# Qt for Windows fails: the run fails and says so, builds no Windows build,
+# and the rest still runs.
+: >"$log"
+if PATH="$scratch/bin:$PATH" QT_WINDOWS_FAILS=1 "$scratch/clone/setup" test >"$scratch/out" 2>&1; then
+    fail "test passes when Qt for Windows fails"
+fi
+grep -q '^Windows build: FAILED; web build: passed; tests: passed; sanitized tests: passed' "$scratch/out" ||
+    fail "test does not say that the Windows build failed: $(tail -n 1 "$scratch/out")"
+if grep -q '^build-windows' "$log"; then
+    fail "test builds the Windows build on a failed Qt"
+fi
+[ "$(grep -c '^ctest' "$log")" = 2 ] || fail "test does not run both test runs when Qt for Windows fails"
 : >"$log"
 PATH="$scratch/bin:$PATH" "$scratch/clone/setup" windows --build-only >/dev/null
 grep -q '^apt-get .* install .*mingw' "$log" || fail "windows: the cross compiler is not installed"
@@ -104,4 +114,4 @@ if grep -q -e '^wine ' -e '^cmake --build' "$log"; then
     fail "windows --build-only starts Wine or builds the Linux build"
 fi
 echo "windows --build-only: $(grep '^build-windows' "$log")"
-echo "PASS: setup passes the front end through sudo; play builds the game alone, test the Windows build only when asked, web --build-only serves nothing, windows --build-only starts no Wine"
+echo "PASS: setup passes the front end through sudo; play builds the game alone, test everything in order and tells of a failed Qt, web --build-only serves nothing, windows --build-only starts no Wine"
