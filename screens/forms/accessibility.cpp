@@ -73,7 +73,7 @@ void ActLater(QWidget* control, Act act) {
 }
 
 // A design label: its text, or the name set on it; a button with a press
-// action when something listens to its clicks.
+// action when the player clicks it.
 class AccessibleLabel : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     explicit AccessibleLabel(DesignLabel* label)
@@ -116,7 +116,7 @@ class AccessibleLabel : public QAccessibleWidget, public QAccessibleTextInterfac
     void doAction(const QString& action) override {
         if (action == pressAction() && TakesClicks()) {
             DesignLabel* label = Label();
-            ActLater(label, [label] { emit label->clicked(); });
+            ActLater(label, [label] { label->Click(); });
             return;
         }
         QAccessibleWidget::doAction(action);

@@ -3,7 +3,8 @@
 // takes clicks, keys and accessibility actions; which form is in front as
 // forms are shown, hidden and deleted, an owned one among them; the second
 // press of a double click that lands in another window than the first is
-// dropped, and nothing else is.
+// dropped, and nothing else is; a label a screen reader can press is the
+// one its design has the player click.
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <memory>
 
 #include "screens/forms/accessibility.h"
+#include "screens/forms/design_label.h"
 #include "screens/forms/form.h"
 #include "screens/forms/forms_runtime.h"
 #include "screens/forms/input_gate.h"
@@ -69,6 +71,24 @@ forms::WindowDesign BareDesign(std::string_view name) {
     design.width = 3000;
     design.height = 2000;
     return design;
+}
+
+// A form with one label, which the player clicks when the design says so.
+forms::WindowDesign LabelDesign(bool takesClicks) {
+    forms::WindowDesign design = BareDesign("Labelled");
+    forms::ControlDesign label =
+        forms::Placed(forms::ControlKind::Label, "Tap", "", 300, 300, 1800, 900, u"tap");
+    label.takesClicks = takesClicks;
+    design.controls = {label};
+    return design;
+}
+
+// Runs what was posted so far, the actions asked for among it: a call
+// posted now runs after them.
+void RunPosted() {
+    bool ran = false;
+    QTimer::singleShot(0, qApp, [&ran] { ran = true; });
+    QTRY_VERIFY(ran);
 }
 
 QPushButton& Button(forms::Form& form, std::string_view name) {
@@ -360,6 +380,43 @@ class InputRulesTest : public QObject {
         owner.reset();
         QVERIFY(owned.isNull());
         QCOMPARE(forms::Form::Front(), nullptr);
+    }
+
+    // A label meets a screen reader as a button with a press action when its
+    // design has the player click it, and as text otherwise, whoever listens
+    // to its clicks (a test's spy as well). Pressed, it acts as a click; with
+    // nothing to act on, pressing it is harmless.
+    void labelPressAction_data() {
+        QTest::addColumn<bool>("takesClicks");
+        QTest::addColumn<bool>("listened");
+        QTest::newRow("takes clicks, listened to") << true << true;
+        QTest::newRow("takes clicks, nothing connected") << true << false;
+        QTest::newRow("takes no clicks, listened to") << false << true;
+        QTest::newRow("takes no clicks") << false << false;
+    }
+    void labelPressAction() {
+        QFETCH(bool, takesClicks);
+        QFETCH(bool, listened);
+        forms::InstallAccessibility();
+        forms::Form form(LabelDesign(takesClicks));
+        form.Show();
+        auto* label = form.ControlAs<forms::DesignLabel>("Tap");
+        std::unique_ptr<QSignalSpy> clicks;
+        if (listened) {
+            clicks = std::make_unique<QSignalSpy>(label, &forms::DesignLabel::clicked);
+        }
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
+        QCOMPARE(iface->role(), takesClicks ? QAccessible::Button : QAccessible::StaticText);
+        QCOMPARE(iface->text(QAccessible::Name), u"tap"_s);
+        QAccessibleActionInterface* actions = iface->actionInterface();
+        QCOMPARE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()),
+                 takesClicks);
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        RunPosted();
+        QVERIFY(form.isVisible());
+        if (clicks) {
+            QCOMPARE(clicks->count(), takesClicks ? 1 : 0);
+        }
     }
 
     // What a screen reader reads of a form and its controls, and the press
