@@ -18,10 +18,9 @@ namespace screens {
 // the first time it is shown and kept, with its state, until the end.
 class PageWindows {
   public:
-    // The pages belong to the main window, which deletes them with itself
-    // and above which the window system keeps them; questionConfirmed runs,
-    // at that step of a page's OK handler, each time a page confirms a
-    // question.
+    // The pages are owned forms of the main window, deleted with it;
+    // questionConfirmed runs, at that step of a page's OK handler, each time
+    // a page confirms a question.
     PageWindows(QWidget& mainWindow, rules::Module1& state,
                 std::function<void()> questionConfirmed);
     PageWindows(const PageWindows&) = delete;

@@ -17,9 +17,9 @@ namespace forms {
 // form is shown by Show() or by any other way of making it visible.
 // Forms stack in the order they are shown: the last one shown that is still
 // visible lies in front of the others and is the one the player uses.
-// A form with an owner is still a window of its own; it belongs to the
-// owner's window, which deletes it, and the window system keeps it with
-// that window (its transient parent).
+// A form with an owner is still a window of its own: Qt deletes it with the
+// owner and makes the owner's window its transient parent, above which
+// Windows keeps it (X11 gets no WM_TRANSIENT_FOR for a normal window).
 class Form : public QWidget {
     Q_OBJECT
 
