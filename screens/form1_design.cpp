@@ -51,6 +51,7 @@ void AddCells(std::vector<forms::ControlDesign>& controls) {
             cell.background = forms::Rgb(0xC00000);
             cell.align = forms::Align::Centre;
             cell.border = true;
+            cell.takesClicks = true;
             cell.accessibleDescription = u"Вопрос " + rules::DecimalText(n) + u", приз " +
                                          rules::DecimalText(rules::PrizeLadder(n)) + u" руб.";
             controls.push_back(cell);
@@ -144,6 +145,7 @@ forms::WindowDesign MakeForm1Design() {
     forms::ControlDesign exit =
         TransparentLabel("Label49", "Frame3", 0, 2760, 5655, 615, u"Выход",
                          {12.75, true, true, true}, forms::ButtonText, forms::Align::Centre);
+    exit.takesClicks = true;
     exit.accessibleDescription = u"Завершить игру";
     c.push_back(exit);
     // The verdict lines start empty; a screen reader learns what each holds.

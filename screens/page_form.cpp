@@ -26,8 +26,8 @@ void KeepTextLook(QWidget& frame) {
 
 }  // namespace
 
-PageForm::PageForm(int page, rules::Module1& state)
-    : forms::Form(BuildPageDesign(page)), m_page(page), m_state(state) {
+PageForm::PageForm(int page, rules::Module1& state, QWidget* owner)
+    : forms::Form(BuildPageDesign(page), owner), m_page(page), m_state(state) {
     const std::array<SlotNames, 3>& names = PageSlotNames(page);
     for (int slot = 0; slot < 3; ++slot) {
         const SlotNames& slotNames = names[static_cast<std::size_t>(slot)];

@@ -15,7 +15,8 @@ class PageForm : public forms::Form {
     Q_OBJECT
 
   public:
-    PageForm(int page, rules::Module1& state);
+    // A page with an owner belongs to the owner's window.
+    PageForm(int page, rules::Module1& state, QWidget* owner = nullptr);
 
   signals:
     // A question was confirmed and the winnings may have changed. Connected

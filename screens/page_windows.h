@@ -2,7 +2,6 @@
 
 #include <array>
 #include <functional>
-#include <memory>
 
 #include "rules/game_state.h"
 #include "rules/question_bank.h"
@@ -19,11 +18,11 @@ namespace screens {
 // the first time it is shown and kept, with its state, until the end.
 class PageWindows {
   public:
-    // The pages stay above the main window; questionConfirmed runs, at that
-    // step of a page's OK handler, each time a page confirms a question.
+    // The pages are owned forms of the main window, deleted with it;
+    // questionConfirmed runs, at that step of a page's OK handler, each time
+    // a page confirms a question.
     PageWindows(QWidget& mainWindow, rules::Module1& state,
                 std::function<void()> questionConfirmed);
-    ~PageWindows();
     PageWindows(const PageWindows&) = delete;
     PageWindows& operator=(const PageWindows&) = delete;
 
@@ -35,12 +34,11 @@ class PageWindows {
     forms::Form* Page(int page) const;
 
   private:
-    void KeepAboveMainWindow(forms::Form& page) const;
-
     QWidget& m_mainWindow;
     rules::Module1& m_state;
     std::function<void()> m_questionConfirmed;
-    std::array<std::unique_ptr<forms::Form>, rules::LastPage - rules::FirstPage + 1> m_pages;
+    // Owned by the main window.
+    std::array<forms::Form*, rules::LastPage - rules::FirstPage + 1> m_pages{};
 };
 
 }  // namespace screens

@@ -72,54 +72,72 @@ void ActLater(QWidget* control, Act act) {
     });
 }
 
-// A design label: its text, or the name set on it; a button with a press
-// action when something listens to its clicks.
-class AccessibleLabel : public QAccessibleWidget, public QAccessibleTextInterface {
+// A control of a design: named by what is set on it, else by what it shows
+// itself, described by what is set on it, and not showing while covered.
+class AccessibleDesignControl : public QAccessibleWidget {
   public:
-    explicit AccessibleLabel(DesignLabel* label)
-        : QAccessibleWidget(label, QAccessible::StaticText) {}
-
-    QAccessible::Role role() const override {
-        return TakesClicks() ? QAccessible::Button : QAccessible::StaticText;
-    }
+    AccessibleDesignControl(QWidget* control, QAccessible::Role role)
+        : QAccessibleWidget(control, role) {}
 
     QString text(QAccessible::Text t) const override {
         switch (t) {
             case QAccessible::Name:
                 return Spoken();
             case QAccessible::Description:
-                return Label()->accessibleDescription();
+                return widget()->accessibleDescription();
             default:
                 return QAccessibleWidget::text(t);
         }
     }
 
     QAccessible::State state() const override {
-        return WithCover(QAccessibleWidget::state(), *Label());
+        return WithCover(QAccessibleWidget::state(), *widget());
     }
+
+  protected:
+    QString Spoken() const {
+        const QString name = widget()->accessibleName();
+        return name.isEmpty() ? OwnText() : name;
+    }
+    // What the control shows that a screen reader reads when no name is set.
+    virtual QString OwnText() const { return {}; }
+};
+
+// A design label: its text, or the name set on it; a button with a press
+// action when the player clicks it.
+class AccessibleLabel : public AccessibleDesignControl, public QAccessibleTextInterface {
+  public:
+    explicit AccessibleLabel(DesignLabel* label)
+        : AccessibleDesignControl(label, QAccessible::StaticText) {}
+
+    QAccessible::Role role() const override {
+        return Label()->TakesClicks() ? QAccessible::Button : QAccessible::StaticText;
+    }
+
+    using AccessibleDesignControl::text;
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface) {
             return static_cast<QAccessibleTextInterface*>(this);
         }
-        return QAccessibleWidget::interface_cast(t);
+        return AccessibleDesignControl::interface_cast(t);
     }
 
     QStringList actionNames() const override {
-        QStringList names = QAccessibleWidget::actionNames();
-        if (TakesClicks()) {
+        QStringList names = AccessibleDesignControl::actionNames();
+        if (Label()->TakesClicks()) {
             names.prepend(pressAction());
         }
         return names;
     }
 
     void doAction(const QString& action) override {
-        if (action == pressAction() && TakesClicks()) {
+        if (action == pressAction() && Label()->TakesClicks()) {
             DesignLabel* label = Label();
-            ActLater(label, [label] { emit label->clicked(); });
+            ActLater(label, [label] { label->Click(); });
             return;
         }
-        QAccessibleWidget::doAction(action);
+        AccessibleDesignControl::doAction(action);
     }
 
     // The text as a screen reader reads it: plain, never selected.
@@ -146,40 +164,24 @@ class AccessibleLabel : public QAccessibleWidget, public QAccessibleTextInterfac
         return {};
     }
 
+  protected:
+    QString OwnText() const override { return Label()->text(); }
+
   private:
     DesignLabel* Label() const { return static_cast<DesignLabel*>(widget()); }
-    QString Spoken() const {
-        const QString name = Label()->accessibleName();
-        return name.isEmpty() ? Label()->text() : name;
-    }
-    bool TakesClicks() const { return Label()->TakesClicks(); }
 };
 
 // A push button or an option button of a design, pressed through its action
 // under the same rule as a click.
-class AccessibleButton : public QAccessibleWidget {
+class AccessibleButton : public AccessibleDesignControl {
   public:
     explicit AccessibleButton(QAbstractButton* button)
-        : QAccessibleWidget(button, qobject_cast<QRadioButton*>(button) != nullptr
-                                        ? QAccessible::RadioButton
-                                        : QAccessible::Button) {}
-
-    QString text(QAccessible::Text t) const override {
-        switch (t) {
-            case QAccessible::Name: {
-                const QString name = Button()->accessibleName();
-                // A caption on two lines reads as one.
-                return name.isEmpty() ? Button()->text().replace(u'\n', u' ') : name;
-            }
-            case QAccessible::Description:
-                return Button()->accessibleDescription();
-            default:
-                return QAccessibleWidget::text(t);
-        }
-    }
+        : AccessibleDesignControl(button, qobject_cast<QRadioButton*>(button) != nullptr
+                                              ? QAccessible::RadioButton
+                                              : QAccessible::Button) {}
 
     QAccessible::State state() const override {
-        QAccessible::State state = WithCover(QAccessibleWidget::state(), *Button());
+        QAccessible::State state = AccessibleDesignControl::state();
         state.pressed = Button()->isDown();
         if (Button()->isCheckable()) {
             state.checkable = true;
@@ -189,7 +191,7 @@ class AccessibleButton : public QAccessibleWidget {
     }
 
     QStringList actionNames() const override {
-        QStringList names = QAccessibleWidget::actionNames();
+        QStringList names = AccessibleDesignControl::actionNames();
         names.prepend(pressAction());
         return names;
     }
@@ -199,7 +201,7 @@ class AccessibleButton : public QAccessibleWidget {
     // well as once on entering the panel, which reads it as their context.
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
         QAccessible::Relation match) const override {
-        auto found = QAccessibleWidget::relations(match);
+        auto found = AccessibleDesignControl::relations(match);
         found.removeIf([](const auto& relation) {
             return relation.second == QAccessible::Label && relation.first != nullptr &&
                    qobject_cast<DesignFrame*>(relation.first->object()) != nullptr;
@@ -213,12 +215,16 @@ class AccessibleButton : public QAccessibleWidget {
             ActLater(button, [button] { button->click(); });
         } else if (action == setFocusAction()) {
             if (MayActNow(*button)) {
-                QAccessibleWidget::doAction(action);
+                AccessibleDesignControl::doAction(action);
             }
         } else {
-            QAccessibleWidget::doAction(action);
+            AccessibleDesignControl::doAction(action);
         }
     }
+
+  protected:
+    // A caption on two lines reads as one.
+    QString OwnText() const override { return Button()->text().replace(u'\n', u' '); }
 
   private:
     QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
@@ -226,10 +232,10 @@ class AccessibleButton : public QAccessibleWidget {
 
 // A panel: a group named by what is set on it, else by its caption where
 // the caption is drawn; a borderless panel's caption is never read.
-class AccessibleFrame : public QAccessibleWidget {
+class AccessibleFrame : public AccessibleDesignControl {
   public:
     explicit AccessibleFrame(DesignFrame* frame)
-        : QAccessibleWidget(frame, QAccessible::Grouping) {}
+        : AccessibleDesignControl(frame, QAccessible::Grouping) {}
 
     // A panel of options is a section: screen readers give its name once,
     // as the context the focus enters. Orca 48 says the name of a group
@@ -240,49 +246,22 @@ class AccessibleFrame : public QAccessibleWidget {
         return holdsOptions ? QAccessible::Form : QAccessible::Grouping;
     }
 
-    QString text(QAccessible::Text t) const override {
-        const DesignFrame* frame = static_cast<DesignFrame*>(widget());
-        switch (t) {
-            case QAccessible::Name:
-                if (!frame->accessibleName().isEmpty()) {
-                    return frame->accessibleName();
-                }
-                return frame->HasBorder() ? frame->title() : QString();
-            case QAccessible::Description:
-                return frame->accessibleDescription();
-            default:
-                return QAccessibleWidget::text(t);
-        }
-    }
-
-    QAccessible::State state() const override {
-        return WithCover(QAccessibleWidget::state(), *widget());
+  protected:
+    QString OwnText() const override {
+        const auto* frame = static_cast<const DesignFrame*>(widget());
+        return frame->HasBorder() ? frame->title() : QString();
     }
 };
 
 // A shape or a line: a graphic, named only by what is set on it; one with no
 // name is mere decoration, a filler that screen readers pass over.
-class AccessibleFigure : public QAccessibleWidget {
+class AccessibleFigure : public AccessibleDesignControl {
   public:
-    explicit AccessibleFigure(QWidget* figure) : QAccessibleWidget(figure, QAccessible::Graphic) {}
+    explicit AccessibleFigure(QWidget* figure)
+        : AccessibleDesignControl(figure, QAccessible::Graphic) {}
 
     QAccessible::Role role() const override {
         return widget()->accessibleName().isEmpty() ? QAccessible::Client : QAccessible::Graphic;
-    }
-
-    QString text(QAccessible::Text t) const override {
-        switch (t) {
-            case QAccessible::Name:
-                return widget()->accessibleName();
-            case QAccessible::Description:
-                return widget()->accessibleDescription();
-            default:
-                return QAccessibleWidget::text(t);
-        }
-    }
-
-    QAccessible::State state() const override {
-        return WithCover(QAccessibleWidget::state(), *widget());
     }
 };
 

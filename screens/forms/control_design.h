@@ -53,6 +53,7 @@ struct ControlDesign {
     Align align = Align::Left;
     bool transparent = false;  // labels: draw only the text over what lies beneath
     bool border = false;       // labels: single thin border; frames: line with caption
+    bool takesClicks = false;  // labels: the player clicks it, a button to a screen reader
     bool visible = true;
     // What assistive technologies (a screen reader) read for the control
     // when its text alone does not say it; empty: the control's own text.

@@ -1,6 +1,5 @@
 #include "screens/forms/design_label.h"
 
-#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -22,9 +21,8 @@ void DesignLabel::SetBorder(bool border) {
     update();
 }
 
-bool DesignLabel::TakesClicks() const {
-    static const QMetaMethod clickedSignal = QMetaMethod::fromSignal(&DesignLabel::clicked);
-    return isSignalConnected(clickedSignal);
+void DesignLabel::Click() {
+    emit clicked();
 }
 
 void DesignLabel::mousePressEvent(QMouseEvent* event) {
@@ -41,7 +39,7 @@ void DesignLabel::mouseReleaseEvent(QMouseEvent* event) {
         m_pressed = false;
         event->accept();
         if (rect().contains(event->position().toPoint())) {
-            emit clicked();
+            Click();
         }
         return;
     }

@@ -15,8 +15,12 @@ class DesignLabel : public QLabel {
 
     void SetBorder(bool border);
     bool HasBorder() const { return m_border; }
-    // Whether something listens to clicked(): only then does the label act.
-    bool TakesClicks() const;
+    // Whether the design has the player click the label; assistive
+    // technologies then meet it as a button they can press.
+    void SetTakesClicks(bool takesClicks) { m_takesClicks = takesClicks; }
+    bool TakesClicks() const { return m_takesClicks; }
+    // A click on the label, however it comes: emits clicked().
+    void Click();
     // Forgets a press, so that no later release makes it a click.
     void CancelPress() { m_pressed = false; }
 
@@ -30,6 +34,7 @@ class DesignLabel : public QLabel {
 
   private:
     bool m_border = false;
+    bool m_takesClicks = false;
     bool m_pressed = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <algorithm>
 #include <utility>
@@ -32,16 +33,17 @@ class QuietAccessibility {
     QAccessible::UpdateHandler m_previous;
 };
 
-// Counts the showings of all forms, so that a later showing has a larger number.
-quint64 NextShowing() {
-    static quint64 showings = 0;
-    return ++showings;
+// The forms the program has shown and not hidden since, the one shown last
+// at the end: the one in front is found without looking at every window.
+std::vector<Form*>& ShownForms() {
+    static std::vector<Form*> shown;
+    return shown;
 }
 
 }  // namespace
 
-Form::Form(const WindowDesign& design)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+Form::Form(const WindowDesign& design, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint),
       m_width(design.width),
       m_height(design.height) {
     setObjectName(
@@ -69,6 +71,20 @@ Form::Form(const WindowDesign& design)
     }
 }
 
+Form::~Form() {
+    LeaveShownForms();
+}
+
+void Form::MoveToFront() {
+    LeaveShownForms();
+    ShownForms().push_back(this);
+}
+
+void Form::LeaveShownForms() {
+    std::vector<Form*>& shown = ShownForms();
+    shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
+}
+
 void Form::BuildControlsOf(std::string_view panel) {
     const auto found =
         std::find_if(m_waiting.begin(), m_waiting.end(),
@@ -87,7 +103,7 @@ void Form::BuildControlsOf(std::string_view panel) {
 
 void Form::Show() {
     show();
-    m_shownOrder = NextShowing();
+    MoveToFront();
     raise();
     activateWindow();
 }
@@ -97,15 +113,10 @@ Form* Form::Front() {
 }
 
 Form* Form::FrontBehind(const Form* covering) {
-    Form* front = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<Form*>(window);
-        if (form != nullptr && form != covering && form->isVisible() &&
-            (front == nullptr || form->m_shownOrder > front->m_shownOrder)) {
-            front = form;
-        }
-    }
-    return front;
+    const std::vector<Form*>& shown = ShownForms();
+    const auto front = std::find_if(shown.rbegin(), shown.rend(),
+                                    [covering](const Form* form) { return form != covering; });
+    return front == shown.rend() ? nullptr : *front;
 }
 
 void Form::ActivateFront() {
@@ -122,9 +133,18 @@ void Form::showEvent(QShowEvent* event) {
     // Only the program's own showing puts a form in front; the window
     // system's (a window mapped again) leaves the order as it was.
     if (!event->spontaneous()) {
-        m_shownOrder = NextShowing();
+        MoveToFront();
     }
     QWidget::showEvent(event);
+}
+
+void Form::hideEvent(QHideEvent* event) {
+    // Likewise only the program's own hiding takes it out: a window the
+    // window system unmapped (minimised) is still visible to Qt.
+    if (!event->spontaneous()) {
+        LeaveShownForms();
+    }
+    QWidget::hideEvent(event);
 }
 
 bool Form::event(QEvent* event) {

@@ -17,11 +17,15 @@ namespace forms {
 // form is shown by Show() or by any other way of making it visible.
 // Forms stack in the order they are shown: the last one shown that is still
 // visible lies in front of the others and is the one the player uses.
+// A form with an owner is still a window of its own: Qt deletes it with the
+// owner and makes the owner's window its transient parent, above which
+// Windows keeps it (X11 gets no WM_TRANSIENT_FOR for a normal window).
 class Form : public QWidget {
     Q_OBJECT
 
   public:
-    explicit Form(const WindowDesign& design);
+    explicit Form(const WindowDesign& design, QWidget* owner = nullptr);
+    ~Form() override;
 
     // Shows without blocking and brings the form to the front, where it
     // takes the activation; the first time, Form_Load runs first.
@@ -67,11 +71,15 @@ class Form : public QWidget {
     virtual void ControlsBuilt(std::string_view panel) { static_cast<void>(panel); }
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool IsUnloading() const { return m_unloading; }
 
   private:
     // The visible form shown last but covering.
     static Form* FrontBehind(const Form* covering);
+    // Puts the form last among the shown forms, or takes it out.
+    void MoveToFront();
+    void LeaveShownForms();
     void BuildControlsOf(std::string_view panel);
 
     std::map<std::string, QWidget*, std::less<>> m_controls;
@@ -80,7 +88,6 @@ class Form : public QWidget {
     double m_top = 0;
     double m_width = 0;
     double m_height = 0;
-    quint64 m_shownOrder = 0;
     bool m_loaded = false;
     bool m_unloading = false;
 };

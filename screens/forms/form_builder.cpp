@@ -170,6 +170,7 @@ QWidget* MakeLabel(QWidget* parent, const ControlDesign& design) {
     label->setAlignment(DesignAlignment(design.align));
     label->setWordWrap(true);
     label->SetBorder(design.border);
+    label->SetTakesClicks(design.takesClicks);
     SetTextColour(*label, QPalette::WindowText, design.foreground);
     if (!design.transparent) {
         SetBackground(*label, QPalette::Window, design.background);

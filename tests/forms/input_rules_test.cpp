@@ -1,20 +1,25 @@
-// The forms layer's own input rules, on two tiny forms of the test's own: a
+// The forms layer's own input rules, on tiny forms of the test's own: a
 // form shown later covers the one shown before it, so only the front one
-// takes clicks, keys and accessibility actions; the second press of a
-// double click that lands in another window than the first is dropped, and
-// nothing else is.
+// takes clicks, keys and accessibility actions; which form is in front as
+// forms are shown, hidden and deleted, an owned one among them; the second
+// press of a double click that lands in another window than the first is
+// dropped, and nothing else is; a label a screen reader can press is the
+// one its design has the player click.
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QWindow>
 #include <QtTest>
+#include <map>
 #include <memory>
 
 #include "screens/forms/accessibility.h"
+#include "screens/forms/design_label.h"
 #include "screens/forms/form.h"
 #include "screens/forms/forms_runtime.h"
 #include "screens/forms/input_gate.h"
@@ -55,6 +60,35 @@ forms::WindowDesign FrontDesign() {
     design.controls = {ok};
     design.tabOrder = {"Ok"};
     return design;
+}
+
+// A bare form named as given, for the stacking order of forms.
+forms::WindowDesign BareDesign(std::string_view name) {
+    forms::WindowDesign design;
+    design.name = name;
+    design.caption =
+        QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())).toStdU16String();
+    design.width = 3000;
+    design.height = 2000;
+    return design;
+}
+
+// A form with one label, which the player clicks when the design says so.
+forms::WindowDesign LabelDesign(bool takesClicks) {
+    forms::WindowDesign design = BareDesign("Labelled");
+    forms::ControlDesign label =
+        forms::Placed(forms::ControlKind::Label, "Tap", "", 300, 300, 1800, 900, u"tap");
+    label.takesClicks = takesClicks;
+    design.controls = {label};
+    return design;
+}
+
+// Runs what was posted so far, the actions asked for among it: a call
+// posted now runs after them.
+void RunPosted() {
+    bool ran = false;
+    QTimer::singleShot(0, qApp, [&ran] { ran = true; });
+    QTRY_VERIFY(ran);
 }
 
 QPushButton& Button(forms::Form& form, std::string_view name) {
@@ -288,6 +322,101 @@ class InputRulesTest : public QObject {
         forms.Click(Button(forms.back, "Count"), 8000);
         QCOMPARE(forms.counted, 1);
         QCOMPARE(forms.confirmed, 0);
+    }
+
+    // The form in front is the one shown last that is still shown, however
+    // the others were hidden, shown again or deleted in between. Steps:
+    // "A" shows form A, "+A" makes it visible without Show, "-A" hides it,
+    // "~A" deletes it.
+    void frontForm_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("front");  // empty: none
+        QTest::newRow("shown in turn") << u"A B C"_s << u"C"_s;
+        QTest::newRow("the middle one hides") << u"A B C -B"_s << u"C"_s;
+        QTest::newRow("the middle one, then the front one hide") << u"A B C -B -C"_s << u"A"_s;
+        QTest::newRow("the front one hides") << u"A B C -C"_s << u"B"_s;
+        QTest::newRow("shown again while shown") << u"A B C A"_s << u"A"_s;
+        QTest::newRow("shown again while shown, then hidden") << u"A B C A -A"_s << u"C"_s;
+        QTest::newRow("hidden and shown again") << u"A B C -B B"_s << u"B"_s;
+        QTest::newRow("made visible without Show") << u"A B +C"_s << u"C"_s;
+        QTest::newRow("the front one deleted") << u"A B C ~C"_s << u"B"_s;
+        QTest::newRow("a hidden one deleted") << u"A B C -B ~B -C"_s << u"A"_s;
+        QTest::newRow("all hidden") << u"A B -A -B"_s << QString();
+        QTest::newRow("none shown") << QString() << QString();
+    }
+    void frontForm() {
+        QFETCH(QString, steps);
+        QFETCH(QString, front);
+        std::map<QString, std::unique_ptr<forms::Form>> forms;
+        for (const char* name : {"A", "B", "C"}) {
+            forms[QString::fromLatin1(name)] = std::make_unique<forms::Form>(BareDesign(name));
+        }
+        for (const QString& step : steps.split(u' ', Qt::SkipEmptyParts)) {
+            forms::Form& form = *forms.at(step.right(1));
+            if (step.startsWith(u'-')) {
+                form.Hide();
+            } else if (step.startsWith(u'+')) {
+                form.setVisible(true);
+            } else if (step.startsWith(u'~')) {
+                forms.erase(step.right(1));
+            } else {
+                form.Show();
+            }
+        }
+        const forms::Form* inFront = forms::Form::Front();
+        QCOMPARE(inFront == nullptr ? QString() : inFront->objectName(), front);
+    }
+
+    // A form owned by another is a window of its own above its owner's, and
+    // is deleted with it while shown: it is then no longer in front.
+    void ownedForm() {
+        auto owner = std::make_unique<forms::Form>(BareDesign("Owner"));
+        owner->Show();
+        QPointer<forms::Form> owned = new forms::Form(BareDesign("Owned"), owner.get());
+        owned->Show();
+        QVERIFY(owned->isWindow());
+        QCOMPARE(owned->windowHandle()->transientParent(), owner->windowHandle());
+        QCOMPARE(forms::Form::Front(), owned.data());
+        owner.reset();
+        QVERIFY(owned.isNull());
+        QCOMPARE(forms::Form::Front(), nullptr);
+    }
+
+    // A label meets a screen reader as a button with a press action when its
+    // design has the player click it, and as text otherwise, whoever listens
+    // to its clicks (a test's spy as well). Pressed, it acts as a click; with
+    // nothing to act on, pressing it is harmless.
+    void labelPressAction_data() {
+        QTest::addColumn<bool>("takesClicks");
+        QTest::addColumn<bool>("listened");
+        QTest::newRow("takes clicks, listened to") << true << true;
+        QTest::newRow("takes clicks, nothing connected") << true << false;
+        QTest::newRow("takes no clicks, listened to") << false << true;
+        QTest::newRow("takes no clicks") << false << false;
+    }
+    void labelPressAction() {
+        QFETCH(bool, takesClicks);
+        QFETCH(bool, listened);
+        forms::InstallAccessibility();
+        forms::Form form(LabelDesign(takesClicks));
+        form.Show();
+        auto* label = form.ControlAs<forms::DesignLabel>("Tap");
+        std::unique_ptr<QSignalSpy> clicks;
+        if (listened) {
+            clicks = std::make_unique<QSignalSpy>(label, &forms::DesignLabel::clicked);
+        }
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
+        QCOMPARE(iface->role(), takesClicks ? QAccessible::Button : QAccessible::StaticText);
+        QCOMPARE(iface->text(QAccessible::Name), u"tap"_s);
+        QAccessibleActionInterface* actions = iface->actionInterface();
+        QCOMPARE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()),
+                 takesClicks);
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        RunPosted();
+        QVERIFY(form.isVisible());
+        if (clicks) {
+            QCOMPARE(clicks->count(), takesClicks ? 1 : 0);
+        }
     }
 
     // What a screen reader reads of a form and its controls, and the press
