@@ -28,7 +28,7 @@ TWIPS_PER_PIXEL = 15
 # Qt for WebAssembly draws a frame only round windows that ask for a title
 # bar outright, as the prompts do; the game's windows stand bare on its
 # grey desktop. The active window's frame: Qt 6.4 paints its title bar
-# blue, Qt 6.8 makes the frame of page elements in CSS's lightgray.
+# blue, Qt 6.8 frames it with page elements in CSS's lightgray.
 DESKTOP = (0x33, 0x33, 0x33)
 ACTIVE_TITLES = ((48, 140, 198), (211, 211, 211))
 
