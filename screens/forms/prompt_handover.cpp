@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 
@@ -52,6 +53,12 @@ int HandedOverPrompt::Ask() {
     QEventLoop loop;
     connect(this, &HandedOverPrompt::finished, &loop, &QEventLoop::quit);
     show();
+    // The field takes the keys. Qt 6.8 for WebAssembly activates a prompt
+    // opened by a click before its controls are shown, and the focus goes
+    // to its first button instead.
+    if (auto* field = findChild<QLineEdit*>()) {
+        field->setFocus();
+    }
     loop.exec(QEventLoop::DialogExec);
     Asking() = nullptr;
     // A prompt asked before that never had to give way goes now at the

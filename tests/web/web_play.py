@@ -27,9 +27,10 @@ WIDTH, HEIGHT = 1280, 900
 TWIPS_PER_PIXEL = 15
 # Qt for WebAssembly draws a frame only round windows that ask for a title
 # bar outright, as the prompts do; the game's windows stand bare on its
-# grey desktop.
+# grey desktop. The active window's frame: Qt 6.4 paints its title bar
+# blue, Qt 6.8 frames it with page elements in CSS's lightgray.
 DESKTOP = (0x33, 0x33, 0x33)
-ACTIVE_TITLE = (48, 140, 198)
+ACTIVE_TITLES = ((48, 140, 198), (211, 211, 211))
 
 FORM1_SIZE = (11175, 7920)
 PAGE_SIZE = (11175, 7935)
@@ -159,10 +160,10 @@ class Game:
     def prompt_title(self, image):
         """The height of the open prompt's title bar, or None. The prompt is
         centred over the main window and has the only title bar on screen,
-        in the active window's blue."""
+        in the active window's colour."""
         x, centre = self.main_place((FORM1_SIZE[0] / 2, FORM1_SIZE[1] / 2))
         for y in range(centre - 200, centre + 1):
-            if image.getpixel((x, y)) == ACTIVE_TITLE:
+            if image.getpixel((x, y)) in ACTIVE_TITLES:
                 return y
         return None
 
