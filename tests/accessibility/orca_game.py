@@ -58,9 +58,6 @@ class Orca:
         with open(os.path.join(home, ".local", "share", "orca", "orca-customizations.py"),
                   "w") as f:
             f.write(CUSTOMIZATIONS)
-        version = subprocess.run(["orca", "--version"], stdout=subprocess.PIPE, text=True).stdout
-        found = re.search(r"(\d+)\.", version)
-        self.version = int(found.group(1)) if found else 0
         self.log = os.path.join(desktop.scratch, "orca-debug.log")
         desktop.start(["orca", "--debug-file", self.log],
                       stdout=open(os.path.join(desktop.scratch, "orca.log"), "w"),
@@ -85,8 +82,7 @@ class Orca:
                 found = re.search(r"SPEECH OUTPUT: '(.*)'\s*[\[{]", line)
                 if found:
                     self.said.append(found.group(1))
-                # Orca 43 acts on a key where it consumes it, later ones where
-                # they process it.
+                # A key is done where its processing or consuming ends.
                 done = re.match(r"\^+ (CONSUME|PROCESS) ATSPI_KEY_PRESSED_EVENT: '(\w+)'", line)
                 if done:
                     (self.consumed if done.group(1) == "CONSUME" else self.processed).append(
@@ -94,10 +90,12 @@ class Orca:
         return self.said
 
     def keys_done(self, bound=False):
-        """The keys Orca has handled, in order. Orca 43 acts on its own
-        keys (bound) when it consumes them, after it has processed them."""
+        """The keys Orca has handled, in order. Orca acts on its own keys
+        (bound) when it consumes them, after it has processed them (Orca 48
+        consumes them from its main loop a moment later); other keys it
+        presents as it processes them."""
         self.utterances()
-        return self.consumed if bound and self.version < 44 else self.processed
+        return self.consumed if bound else self.processed
 
     def wait_keys(self, what, keys, since, bound=False):
         """Waits until Orca has handled keys, after the first since keys."""
