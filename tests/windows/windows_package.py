@@ -6,7 +6,8 @@
              (as Wine has it); Qt finds its plugin and Russian texts there
              (qt.conf); the program carries its icon in every size the
              desktop icon is rendered in for Windows, and version
-             information with the project's version.
+             information with the project's version. Qt's libraries and
+             plugin are those of the Qt that built it last.
   installer  The zip holds the folder and nothing else, under Quorvane/.
              The installer asks for no administrator rights; run silently
              under Wine in a fresh prefix it installs the folder into the
@@ -94,6 +95,24 @@ def icon_sizes(exe, scratch):
     return sorted(sizes)
 
 
+def check_qt_is_current(build, root):
+    """The folder carries the Qt that tools/build-windows named last (its
+    toolchain file), not one that an earlier configuration found."""
+    with open(os.path.join(build, "CMakeCache.txt")) as f:
+        toolchain = re.search(r"^CMAKE_TOOLCHAIN_FILE:\w+=(.*)$", f.read(), re.M).group(1)
+    qt = toolchain.removesuffix("/lib/cmake/Qt6/qt.toolchain.cmake")
+    stale = []
+    for shipped, built in (("Qt6Core.dll", "bin/Qt6Core.dll"), ("Qt6Gui.dll", "bin/Qt6Gui.dll"),
+                           ("Qt6Widgets.dll", "bin/Qt6Widgets.dll"),
+                           ("platforms/qwindows.dll", "plugins/platforms/qwindows.dll")):
+        with open(os.path.join(root, shipped), "rb") as a, \
+                open(os.path.join(qt, built), "rb") as b:
+            if a.read() != b.read():
+                stale.append(shipped)
+    check(not stale, "not the files of %s: %s" % (qt, ", ".join(stale)))
+    print("Qt's libraries and plugin are those of", qt)
+
+
 def folder(build, scratch):
     need(OBJDUMP, WINDRES)
     root = os.path.join(build, "Quorvane")
@@ -124,6 +143,8 @@ def folder(build, scratch):
     check(not unused, "DLLs in the folder that nothing loads: " + ", ".join(sorted(unused)))
     print("every DLL loaded is in the folder (%s) or part of Windows"
           % ", ".join(sorted(shipped)))
+
+    check_qt_is_current(build, root)
 
     with open(os.path.join(root, "qt.conf")) as f:
         conf = f.read()
