@@ -267,7 +267,8 @@ def openbox(game, scratch):
                  session.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout.count("#"), 10)
         if wm.poll() is not None:
             with open(log_path) as text:
-                raise Failure("openbox did not start: " + text.read().strip())
+                raise Failure("openbox did not start (exit status %s): %s"
+                              % (wm.poll(), text.read().strip()))
         # Started without any locale, as a bare session or a service may
         # start it: a working run still says nothing on stderr. The runtime
         # folder is there as in every login session.

@@ -125,7 +125,8 @@ def start_openbox(session):
     wm = session.start(["openbox"], stdout=subprocess.DEVNULL, stderr=open(log_path, "w"))
     wait_for("openbox", lambda: wm.poll() is not None or
              session.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout.count("#"), 10)
-    check(wm.poll() is None, "openbox did not start: " + open(log_path).read().strip())
+    check(wm.poll() is None, "openbox did not start (exit status %s): %s"
+          % (wm.poll(), open(log_path).read().strip()))
 
 
 def region(shot, origin, place):
