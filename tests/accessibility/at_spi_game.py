@@ -112,6 +112,25 @@ def play_inside(game_path):
                 raise Failure("timed out after %g s waiting for %s" % (timeout, what))
             time.sleep(0.02)
 
+    def listeners_registered():
+        # What a program starting now would be told, asked as it asks.
+        from gi.repository import Gio
+        session = Gio.bus_get_sync(Gio.BusType.SESSION)
+        address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                    None, None, Gio.DBusCallFlags.NONE, -1).unpack()[0]
+        bus = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+        try:
+            listeners = bus.call_sync(
+                "org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                "GetRegisteredEvents", None, None, Gio.DBusCallFlags.NONE, -1).unpack()[0]
+        finally:
+            bus.close_sync()
+        names = {name.lower().replace("-", "") for _, name in listeners}
+        return {"object:textchanged:insert", "object:statechanged:showing",
+                "object:propertychange:accessiblename"} <= names
+
     def children(acc):
         for i in range(acc.childCount):
             child = acc.getChildAtIndex(i)
@@ -203,12 +222,17 @@ def play_inside(game_path):
     def output():
         output_file.seek(0)
         return output_file.read()
+    # Listen before the game starts. Qt's bridge asks the registry once which
+    # events are wanted, then follows the registrations it hears of: one made
+    # in between is lost for the game's whole life (the showing events did
+    # not come at all, about one run in fourteen under load). A screen reader
+    # is there before the game, as here.
+    pyatspi.Registry.registerEventListener(
+        on_event, "object:text-changed:insert", "object:state-changed:showing",
+        "object:property-change:accessible-name")
+    wait_for("the registry to hold the test's listeners", listeners_registered)
     game = subprocess.Popen([game_path], stdout=output_file, stderr=subprocess.STDOUT, text=True)
     try:
-        pyatspi.Registry.registerEventListener(
-            on_event, "object:text-changed:insert", "object:state-changed:showing",
-            "object:property-change:accessible-name")
-
         def the_game():
             desktop = pyatspi.Registry.getDesktop(0)
             for a in children(desktop):
