@@ -53,11 +53,8 @@ def prize(question):
 # ---- Outside: a display and a session bus of the test's own ----------------
 
 def run_outside(game_path):
-    # -noreset: the accessibility library reads the bus address from the root
-    # window and leaves before the game connects; a server left by its last
-    # client resets, and refuses the game's connection while it does.
     try:
-        with XDisplay(extra_args=["-noreset"]) as display:
+        with XDisplay() as display:
             env = dict(display.env, QT_QPA_PLATFORM="xcb",
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
             env.pop("DBUS_SESSION_BUS_ADDRESS", None)

@@ -69,13 +69,18 @@ def read_line(fd, seconds):
 class XDisplay:
     """An Xvfb on a display number it picks itself. env is the environment
     given, or this process's, with DISPLAY set to it. As a context manager
-    it stops the server on leaving the block."""
+    it stops the server on leaving the block.
+
+    The server does not reset when its last client leaves (-noreset): the
+    scripts' own probes (xdotool, xprop) come and go before the game
+    connects, and a server resetting refuses the game, which then ends with
+    "cannot open the display". A desktop's server never stands empty so."""
 
     def __init__(self, screen=(1024, 768), extra_args=(), env=None):
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % screen,
-             "-nolisten", "tcp", *extra_args],
+             "-nolisten", "tcp", "-noreset", *extra_args],
             pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         try:
