@@ -331,16 +331,21 @@ def wayland(game, scratch):
                    XDG_RUNTIME_DIR=runtime)
 
         # The user's own choice of Wayland is kept: the game then runs on the
-        # compositor and shows nothing on the X server.
+        # compositor, through Qt's Wayland plugin alone, and so cannot show
+        # anything on the X server. Qt loads the shell integration as the
+        # first window goes to the compositor.
         on_wayland = session.start([game], env=dict(env, QT_QPA_PLATFORM="wayland"),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        time.sleep(3)
+        wait_for("a window on weston with QT_QPA_PLATFORM=wayland, or the game to end",
+                 lambda: on_wayland.poll() is not None or loaded(on_wayland, "libxdg-shell"))
         if on_wayland.poll() is not None:
             raise Failure("with QT_QPA_PLATFORM=wayland the game ended: " +
                           on_wayland.communicate()[1])
+        check(not loaded(on_wayland, "libqxcb"),
+              "with QT_QPA_PLATFORM=wayland the game loaded the X11 plugin too")
         check(session.window("Quorvane") is None,
               "with QT_QPA_PLATFORM=wayland the main window is on the X server")
-        on_wayland.kill()
+        stop(on_wayland)
         print("QT_QPA_PLATFORM=wayland: the game runs on weston, nothing on the X server")
 
         session.start([game], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
