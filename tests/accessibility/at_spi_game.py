@@ -77,7 +77,7 @@ def run_outside(game_path):
 def play_inside(game_path):
     import gi
     gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi, GLib
+    from gi.repository import Atspi, Gio, GLib
     import pyatspi
 
     events = []
@@ -111,7 +111,6 @@ def play_inside(game_path):
 
     def listeners_registered():
         # What a program starting now would be told, asked as it asks.
-        from gi.repository import Gio
         session = Gio.bus_get_sync(Gio.BusType.SESSION)
         address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
                                     None, None, Gio.DBusCallFlags.NONE, -1).unpack()[0]
