@@ -38,6 +38,8 @@ from x_display import Failure, check, wait_for  # noqa: E402
 SKIP = 77
 SOURCE = os.path.dirname(tests)
 PUPIL = "Ученик 5А"
+# The installer's own window has a space after its name, its messages not.
+WIZARD, MESSAGE = "Установка Quorvane ", "Установка Quorvane"
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvane"
 
 
@@ -51,8 +53,7 @@ class PupilSession(wine_game.WineSession):
             for name in [k for k in env if k.startswith("LC_") or k == "LANGUAGE"]:
                 del env[name]
             env.update(LANG="C.UTF-8", USER=PUPIL)
-        # The installer's window has a space after its name, its messages not.
-        self.known |= {"Установка Quorvane", "Установка Quorvane "}
+        self.known |= {WIZARD, MESSAGE}
         profile = os.path.join(self.prefix, "drive_c", "users", PUPIL)
         self.installed = os.path.join(profile, "AppData", "Local", "Programs", "Quorvane")
         self.shortcut = os.path.join(profile, "AppData", "Roaming", "Microsoft", "Windows",
@@ -72,10 +73,6 @@ class PupilSession(wine_game.WineSession):
             if len(fields) == 3 and fields[0] == name:
                 return fields[2]
         return None
-
-    def windows_named(self, title):
-        ids = self.run("xdotool", "search", "--onlyvisible", "--name", "^%s *$" % title).stdout
-        return ids.split()
 
 
 def installed_files(folder):
@@ -152,32 +149,44 @@ def silent_over_running_game(session, setup):
     print("over the running game: the silent install and uninstall fail, the files stay")
 
 
-def installer_window(session, count):
-    """Waits until count windows of the installer are shown; returns them."""
-    return session.wait("%d windows of the installer" % count,
-                        lambda: (lambda ids: ids if len(ids) >= count else None)(
-                            session.windows_named("Установка Quorvane")))
+def titled(session, title):
+    """The shown windows with exactly this title."""
+    ids = session.run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % title).stdout
+    return ids.split()
 
 
 def gui_over_running_game(session, setup, main):
     log = open(os.path.join(session.scratch, "gui.log"), "w")
     gui = session.start(["wine", setup], env=session.wine_env, stdout=log, stderr=log)
-    wizard = installer_window(session, 1)[0]
-    # The licence page's "Принимаю", then the folder page's "Установить".
+    # The licence page's "Принимаю", then the folder page's "Установить",
+    # each to the installer's window as it is then.
     for page in ("the licence page", "the folder page"):
+        wizard = session.wait("the installer's window", lambda: titled(session, WIZARD))[0]
         session.xdotool("key", "--window", wizard, "Return")
         print("pressed Return on", page)
-    windows = installer_window(session, 2)
-    box = next(w for w in windows if w != wizard)
+    box = session.wait("the message that the game runs", lambda: titled(session, MESSAGE))[0]
     title = session.run("xdotool", "getwindowname", box).stdout.strip()
     print("the installer asks for the game to be closed in a window of its own:", title)
     session.click(main, e2e.EXIT_CONTROL)
     session.wait("the game to end", lambda: not wine_game.game_processes(session.prefix), 30)
-    session.xdotool("key", "--window", box, "Return")      # Retry, the default button
-    done = session.wait("the finish page", lambda: gui.poll() is not None or
-                        (lambda ids: ids if len(ids) == 1 and box not in ids else None)(
-                            session.windows_named("Установка Quorvane")), 60)
-    check(done, "the installer did not go on after the game was closed")
+    uninstaller = os.path.join(session.installed, "uninstall.exe")
+    before = os.stat(uninstaller).st_mtime_ns
+    # Retry, the message's default button, from the keyboard once the message
+    # has the focus: X refuses keys sent to the message's window itself
+    # (BadWindow) once the game's windows have gone.
+    def retry():
+        ids = titled(session, MESSAGE)
+        if not ids:
+            return False
+        activated = session.run("xdotool", "windowactivate", "--sync", ids[0])
+        return activated.returncode == 0 and \
+            session.run("xdotool", "key", "Return").returncode == 0
+    check(wait_for("Retry to be pressed", retry, 30), "the message went away before Retry")
+    # The installer writes the uninstaller once every file is in place.
+    done = session.wait("the installation to end",
+                        lambda: os.stat(uninstaller).st_mtime_ns != before, 60)
+    check(done and not titled(session, MESSAGE),
+          "the installer did not go on after the game was closed")
     gui.terminate()
     print("the game closed and Retry pressed: the installation went on to its end")
 
