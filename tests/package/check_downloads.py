@@ -159,14 +159,14 @@ def web(build):
 
 def source(builds):
     archives = [os.path.join(b, "quorvane-%s-source.tar.gz" % version()) for b in builds]
-    present = [a for a in archives if os.path.exists(a)]
-    if not present:
-        raise Skip("no build with downloads in %s" % ", ".join(builds))
-    for build, archive in zip(builds, archives):
-        has_downloads = glob.glob(os.path.join(build, "quorvane-*-windows-x64.zip")) + \
-            glob.glob(os.path.join(build, "quorvane-web-*.zip"))
-        check(not has_downloads or os.path.exists(archive),
-              "no source archive beside the downloads in " + build)
+    with_downloads = [(build, archive) for build, archive in zip(builds, archives)
+                      if glob.glob(os.path.join(build, "quorvane-*-windows-x64.zip")) +
+                      glob.glob(os.path.join(build, "quorvane-web-*.zip"))]
+    if not with_downloads:
+        raise Skip("no downloads in %s" % ", ".join(builds))
+    for build, archive in with_downloads:
+        check(os.path.exists(archive), "no source archive beside the downloads in " + build)
+    present = [archive for _, archive in with_downloads]
     for tool in ("cmake", "dpkg-source", "git"):
         if shutil.which(tool) is None:
             raise Skip("%s is missing (./setup test installs it)" % tool)
