@@ -27,6 +27,8 @@ PromptPlacement::PromptPlacement(QWidget& prompt, const QWidget& parent)
     : QObject(&prompt), m_prompt(prompt), m_parent(&parent), m_frame(LastFrame()) {
     Place();
     prompt.installEventFilter(this);
+    // The window it belongs to moves when the screen changes.
+    const_cast<QWidget&>(parent).installEventFilter(this);
 }
 
 void PromptPlacement::Place() {
@@ -40,6 +42,11 @@ void PromptPlacement::Place() {
 }
 
 bool PromptPlacement::eventFilter(QObject* watched, QEvent* event) {
+    const bool followed = watched == &m_prompt || watched == m_parent;
+    if (followed && (event->type() == QEvent::Resize ||
+                     (watched == m_parent && event->type() == QEvent::Move))) {
+        Place();
+    }
     // The manager moves the prompt once it has framed it; by then Qt knows
     // the frame.
     if (watched == &m_prompt && event->type() == QEvent::Move && m_prompt.isVisible()) {

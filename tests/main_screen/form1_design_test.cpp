@@ -357,8 +357,8 @@ QList<Expected> ExpectedControls() {
 }
 
 QRect TwipsRect(double left, double top, double width, double height) {
-    return QRect(qRound(left / forms::TwipsPerPixel), qRound(top / forms::TwipsPerPixel),
-                 qRound(width / forms::TwipsPerPixel), qRound(height / forms::TwipsPerPixel));
+    return QRect(qRound(left / forms::TwipsPerPixel()), qRound(top / forms::TwipsPerPixel()),
+                 qRound(width / forms::TwipsPerPixel()), qRound(height / forms::TwipsPerPixel()));
 }
 
 bool AllPixels(const QImage& image, const QRect& area, const QColor& colour) {
