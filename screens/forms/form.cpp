@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHideEvent>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <QShowEvent>
 #include <algorithm>
@@ -163,6 +164,10 @@ void Form::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         MoveToFront();
     }
+    if (!m_watchingExposure && windowHandle() != nullptr) {
+        m_watchingExposure = true;
+        windowHandle()->installEventFilter(this);
+    }
     QWidget::showEvent(event);
 }
 
@@ -186,6 +191,21 @@ void Form::WindowStateChanged(Qt::WindowStates before) {
     if (!minimised) {
         RegainFocus();
     }
+}
+
+// A window manager may take a shown window off the screen without
+// minimising it (openbox's "show desktop" unmaps it), and when it puts it
+// back it may leave the keyboard focus on a window of its own.
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && isVisible()) {
+        if (!windowHandle()->isExposed()) {
+            m_unmappedWhileShown = true;
+        } else if (std::exchange(m_unmappedWhileShown, false) &&
+                   QApplication::activeWindow() == nullptr) {
+            RegainFocus();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool Form::event(QEvent* event) {

@@ -80,6 +80,7 @@ class Form : public QWidget {
     // been built; never inside the constructor.
     virtual void ControlsBuilt(std::string_view panel) { static_cast<void>(panel); }
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool IsUnloading() const { return m_unloading; }
@@ -106,6 +107,8 @@ class Form : public QWidget {
     double m_width = 0;
     double m_height = 0;
     bool m_loaded = false;
+    bool m_watchingExposure = false;
+    bool m_unmappedWhileShown = false;
     bool m_unloading = false;
 };
 

@@ -403,7 +403,7 @@ class Form1DesignTest : public QObject {
 
     void window() {
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Quorvane"));
-        QCOMPARE(m_form->size(), QSize(745, 528));
+        QCOMPARE(m_form->size(), QSize(forms::ToPixels(11175), forms::ToPixels(7920)));
         QCOMPARE(m_form->Width(), 11175.0);
         QCOMPARE(m_form->Height(), 7920.0);
         const Qt::WindowFlags flags = m_form->windowFlags();
