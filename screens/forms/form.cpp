@@ -200,8 +200,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose && isVisible()) {
         if (!windowHandle()->isExposed()) {
             m_unmappedWhileShown = true;
-        } else if (std::exchange(m_unmappedWhileShown, false) &&
-                   QApplication::activeWindow() == nullptr) {
+        } else if (std::exchange(m_unmappedWhileShown, false)) {
             RegainFocus();
         }
     }
