@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "screens/forms/accessibility.h"
+#include "screens/forms/blocked_windows.h"
 #include "screens/forms/double_click_guard.h"
 #include "screens/forms/form.h"
 #include "screens/forms/form_builder.h"
@@ -85,6 +86,7 @@ void PrepareApplication(QApplication& app) {
     app.installEventFilter(new DoubleClickGuard(&app));
     app.installEventFilter(new InputGate(&app));
     InstallAccessibility();
+    KeepPromptInFrontOfBlockedWindows(app);
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_ru"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
