@@ -3,9 +3,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHideEvent>
+#include <QShowEvent>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
-#include <QShowEvent>
 #include <algorithm>
 #include <utility>
 

@@ -354,7 +354,9 @@ void PageLayoutTest::extraDrawingStaysWhenClosed() {
 void PageLayoutTest::raisedTwoReadsAsExponent() {
     Fixture fixture(2);
     // Pixels at 96 dpi, as many more as the pixels are smaller.
-    auto px = [](double at96) { return static_cast<int>(std::lround(at96 * 15 / forms::TwipsPerPixel())); };
+    auto px = [](double at96) {
+        return static_cast<int>(std::lround(at96 * 15 / forms::TwipsPerPixel()));
+    };
     QWidget& frame = *fixture.form.Control("Frame3");
     QWidget& raised = *fixture.form.Control("Label5");
     const QRect two = InkIn(Picture(raised), raised.rect()).translated(raised.pos());
