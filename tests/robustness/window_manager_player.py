@@ -36,7 +36,7 @@ HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(HERE, "support"))
 sys.path.insert(0, os.path.join(HERE, "desktops"))
 from x_display import Failure, check, wait_for  # noqa: E402
-from window_managers import Desktop, SKIP_STATES, MAIN_SIZE  # noqa: E402
+from window_managers import Desktop, MAIN_SIZE, RIGHT_REPLIES, SKIP_STATES  # noqa: E402
 
 MANAGERS = ("openbox", "xfwm4")
 SHOW_DESKTOP = {"openbox": "super+d", "xfwm4": "ctrl+alt+d"}
@@ -160,12 +160,20 @@ class Player:
         elif action == "prompt":
             if not prompts:
                 return action + " (none open)"
-            reply = self.random.choice(PROMPT_REPLIES)
+            # Mostly right where a reply in digits is right, so that the
+            # player is admitted now and then and the pages come into play.
+            title = windows[prompts[0]]["title"]
+            right = RIGHT_REPLIES.get(int(title)) if title.isdigit() else None
+            if right is not None and self.random.random() < 0.95:
+                reply = right
+            else:
+                reply = self.random.choice(PROMPT_REPLIES)
             if reply and reply.isascii():
                 self.desktop.type(reply)
             elif reply:
                 self.desktop.paste(reply)
-            self.desktop.key(self.random.choice(("Return", "Return", "Escape")))
+            self.desktop.key("Return" if reply == right else
+                             self.random.choice(("Return", "Return", "Escape")))
             action += " " + repr(reply)
         elif action == "cell" and main is not None and windows[main]["mapped"]:
             first, last, top = self.random.choice(CELL_ROWS)
