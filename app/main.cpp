@@ -5,6 +5,7 @@
 #include "rules/game_state.h"
 #include "screens/form1.h"
 #include "screens/forms/forms_runtime.h"
+#include "screens/place_window.h"
 
 int main(int argc, char* argv[]) {
     if (!platform::PrepareStart(argc, argv)) {
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     platform::ApplicationStarted(app);
     forms::PrepareApplication(app);
     ApplyDesktopIdentity();
+    screens::FitGameWindows();
     rules::Module1 state;
     // The prompt opens over the main window, which exists by the time it is asked.
     screens::Form1 form1(state, [&form1](const rules::Text& title, const rules::Text& text,

@@ -18,8 +18,6 @@ namespace {
 
 // ---- The one layout every page shares ------------------------------------
 
-constexpr double PageWidth = 11175;
-constexpr double PageHeight = 7935;
 constexpr forms::Colour PageBackground = forms::Rgb(0xFFE0C0);
 
 constexpr double FrameLeft = 120;

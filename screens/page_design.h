@@ -7,6 +7,11 @@
 
 namespace screens {
 
+// Every page's size in twips: as wide as the main window and a little
+// taller, so that it covers it.
+constexpr double PageWidth = 11175;
+constexpr double PageHeight = 7935;
+
 // The names the controls of one question bear on a page. Options are listed
 // by position, left to right.
 struct SlotNames {

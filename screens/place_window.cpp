@@ -1,14 +1,33 @@
 #include "screens/place_window.h"
 
+#include <algorithm>
+
+#include "screens/form1_design.h"
 #include "screens/forms/form.h"
 #include "screens/forms/forms_runtime.h"
+#include "screens/forms/screen_fit.h"
+#include "screens/page_design.h"
 
 namespace screens {
 
-void PlaceWindow(forms::Form& form) {
+namespace {
+
+void PlaceNow(forms::Form& form) {
     const Placement place =
         PlacementFor(forms::ScreenWidth(), forms::ScreenHeight(), form.Width(), form.Height());
-    form.Move(place.left, place.top);
+    form.Move(forms::ScreenLeft() + place.left, forms::ScreenTop() + place.top);
+}
+
+}  // namespace
+
+void PlaceWindow(forms::Form& form) {
+    PlaceNow(form);
+    form.KeepPlaced([&form] { PlaceNow(form); });
+}
+
+void FitGameWindows() {
+    const forms::WindowDesign& main = Form1Design();
+    forms::FitWindowsWithin(std::max(main.width, PageWidth), std::max(main.height, PageHeight));
 }
 
 }  // namespace screens

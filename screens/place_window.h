@@ -18,7 +18,13 @@ constexpr Placement PlacementFor(double screenWidth, double screenHeight, double
     return {(screenWidth - windowWidth) / 2, (screenHeight - windowHeight) / 5};
 }
 
-// Moves the window to PlacementFor the primary screen, keeping its size.
+// Moves the window to PlacementFor the primary screen's available area (the
+// screen less its panels), keeping its size, and moves it so again whenever
+// the screen changes.
 void PlaceWindow(forms::Form& form);
+
+// Scales the game down where its windows would not fit the screen's
+// available area: the largest of them, a page, must fit whole.
+void FitGameWindows();
 
 }  // namespace screens

@@ -25,11 +25,18 @@ void DesignShape::paintEvent(QPaintEvent*) {
 }
 
 DesignLine::DesignLine(QWidget* parent, QPoint from, QPoint to, const QColor& colour)
-    : QWidget(parent), m_from(from), m_to(to), m_colour(colour) {
+    : QWidget(parent), m_colour(colour) {
     MakeFigure(*this);
+    SetEnds(from, to);
+}
+
+void DesignLine::SetEnds(QPoint from, QPoint to) {
+    m_from = from;
+    m_to = to;
     const QPoint topLeft(std::min(from.x(), to.x()), std::min(from.y(), to.y()));
     const QPoint bottomRight(std::max(from.x(), to.x()), std::max(from.y(), to.y()));
     setGeometry(QRect(topLeft, bottomRight));
+    update();
 }
 
 void DesignLine::paintEvent(QPaintEvent*) {

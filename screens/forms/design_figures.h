@@ -32,6 +32,9 @@ class DesignLine : public QWidget {
   public:
     DesignLine(QWidget* parent, QPoint from, QPoint to, const QColor& colour);
 
+    // Moves the ends, and the widget with them.
+    void SetEnds(QPoint from, QPoint to);
+
     QPoint From() const { return m_from; }
     QPoint To() const { return m_to; }
     QColor Colour() const { return m_colour; }

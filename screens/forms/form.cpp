@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QHideEvent>
 #include <QShowEvent>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <utility>
 
 #include "screens/forms/design_frame.h"
 #include "screens/forms/focus_handoff.h"
 #include "screens/forms/form_builder.h"
+#include "screens/forms/screen_fit.h"
 #include "screens/forms/twips.h"
 #include "screens/forms/window_list_states.h"
 
@@ -44,6 +47,7 @@ std::vector<Form*>& ShownForms() {
 
 Form::Form(const WindowDesign& design, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint),
+      m_designs(design.controls),
       m_width(design.width),
       m_height(design.height) {
     setObjectName(
@@ -69,6 +73,20 @@ Form::Form(const WindowDesign& design, QWidget* owner)
         auto* panel = qobject_cast<DesignFrame*>(m_controls.at(waiting.panel));
         panel->BeforeFirstShowing([this, name = waiting.panel] { BuildControlsOf(name); });
     }
+    OnScreenChange(*this, [this] { FitToScreen(); });
+}
+
+void Form::FitToScreen() {
+    setFixedSize(ToPixels(m_width), ToPixels(m_height));
+    FitControls(m_designs, m_controls);
+    Move(m_left, m_top);
+    if (m_place) {
+        m_place();
+    }
+}
+
+void Form::KeepPlaced(std::function<void()> place) {
+    m_place = std::move(place);
 }
 
 Form::~Form() {
@@ -129,11 +147,26 @@ void Form::ActivateFront() {
     }
 }
 
+void Form::RegainFocus() {
+    QWidget* target = QApplication::activeModalWidget();
+    if (target == nullptr) {
+        target = Front();
+    }
+    if (target != nullptr) {
+        target->raise();
+        target->activateWindow();
+    }
+}
+
 void Form::showEvent(QShowEvent* event) {
     // Only the program's own showing puts a form in front; the window
     // system's (a window mapped again) leaves the order as it was.
     if (!event->spontaneous()) {
         MoveToFront();
+    }
+    if (!m_watchingExposure && windowHandle() != nullptr) {
+        m_watchingExposure = true;
+        windowHandle()->installEventFilter(this);
     }
     QWidget::showEvent(event);
 }
@@ -147,7 +180,37 @@ void Form::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
+void Form::WindowStateChanged(Qt::WindowStates before) {
+    const bool minimised = windowState().testFlag(Qt::WindowMinimized);
+    if (minimised == before.testFlag(Qt::WindowMinimized)) {
+        return;
+    }
+    // A form kept off the taskbar would have no way back once minimised:
+    // it is listed while it is, and taken off again when it comes back.
+    ListWhileMinimised(*this, minimised);
+    if (!minimised) {
+        RegainFocus();
+    }
+}
+
+// A window manager may take a shown window off the screen without
+// minimising it (openbox's "show desktop" unmaps it), and when it puts it
+// back it may leave the keyboard focus on a window of its own.
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && isVisible()) {
+        if (!windowHandle()->isExposed()) {
+            m_unmappedWhileShown = true;
+        } else if (std::exchange(m_unmappedWhileShown, false)) {
+            RegainFocus();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 bool Form::event(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        WindowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState());
+    }
     // The player sees the form in front; when the window system activates
     // one it covers (a window switch, a click on an edge), the activation
     // goes on to the one in front.

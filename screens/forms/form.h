@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -42,6 +43,11 @@ class Form : public QWidget {
     // Not every window manager passes it on by itself when the window that
     // had it goes away: openbox never does to a window kept off the taskbar.
     static void ActivateFront();
+    // Gives the activation to what the player sees in front: the open
+    // prompt, else the form in front. For a window the window system shows
+    // again after minimising it, since openbox leaves the focus on a window
+    // of its own then.
+    static void RegainFocus();
 
     // Runs Form_Load before the form is first made visible, and keeps the
     // window out of the taskbar and the pager each time it is shown.
@@ -54,6 +60,10 @@ class Form : public QWidget {
     double Top() const { return m_top; }
     double Width() const { return m_width; }
     double Height() const { return m_height; }
+
+    // Runs place again whenever the screen changes, after the form has
+    // taken the game's new scale; the last one given counts.
+    void KeepPlaced(std::function<void()> place);
 
     // Controls by their design names; nullptr when there is no such control.
     // The controls inside a panel that the design hides are built when the
@@ -70,6 +80,7 @@ class Form : public QWidget {
     // been built; never inside the constructor.
     virtual void ControlsBuilt(std::string_view panel) { static_cast<void>(panel); }
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool IsUnloading() const { return m_unloading; }
@@ -81,7 +92,14 @@ class Form : public QWidget {
     void MoveToFront();
     void LeaveShownForms();
     void BuildControlsOf(std::string_view panel);
+    // The size and controls at the game's scale on the screen, and the place
+    // again by the placing rule.
+    void FitToScreen();
+    // Minimised by the window system, and shown again.
+    void WindowStateChanged(Qt::WindowStates before);
 
+    std::vector<ControlDesign> m_designs;
+    std::function<void()> m_place;
     std::map<std::string, QWidget*, std::less<>> m_controls;
     std::vector<WaitingControls> m_waiting;
     double m_left = 0;
@@ -89,6 +107,8 @@ class Form : public QWidget {
     double m_width = 0;
     double m_height = 0;
     bool m_loaded = false;
+    bool m_watchingExposure = false;
+    bool m_unmappedWhileShown = false;
     bool m_unloading = false;
 };
 

@@ -17,6 +17,7 @@
 #include "screens/forms/design_frame.h"
 #include "screens/forms/design_label.h"
 #include "screens/forms/metric_faces.h"
+#include "screens/forms/screen_fit.h"
 #include "screens/forms/twips.h"
 
 namespace forms {
@@ -54,22 +55,27 @@ class DesignFonts : public QObject {
         return *s_instance;
     }
 
-    const QFont& For(const FontDesign& design) {
+    // At the scale the game has on the screen: a design's points are its
+    // size at the screen's own DPI, and shrink with the geometry.
+    const QFont& For(const FontDesign& design, double scale) {
         for (const auto& [known, font] : m_fonts) {
-            if (known.points == design.points && known.bold == design.bold &&
-                known.italic == design.italic && known.underline == design.underline) {
+            if (known.design.points == design.points && known.design.bold == design.bold &&
+                known.design.italic == design.italic &&
+                known.design.underline == design.underline && known.scale == scale) {
                 return font;
             }
         }
         QFont font(m_families.first());
         font.setFamilies(m_families);
         if (design.points > 0) {
-            font.setPointSizeF(design.points);
+            font.setPointSizeF(design.points * scale);
+        } else if (scale != 1) {
+            font.setPointSizeF(QApplication::font().pointSizeF() * scale);
         }
         font.setBold(design.bold);
         font.setItalic(design.italic);
         font.setUnderline(design.underline);
-        return m_fonts.emplace_back(design, font).second;
+        return m_fonts.emplace_back(Key{design, scale}, font).second;
     }
 
   private:
@@ -78,13 +84,17 @@ class DesignFonts : public QObject {
 
     static inline DesignFonts* s_instance = nullptr;
     QStringList m_families;
-    std::list<std::pair<FontDesign, QFont>> m_fonts;  // a list keeps its fonts in place
+    struct Key {
+        FontDesign design;
+        double scale;
+    };
+    std::list<std::pair<Key, QFont>> m_fonts;  // a list keeps its fonts in place
 };
 
 }  // namespace
 
 QFont DesignFont(const FontDesign& design) {
-    return DesignFonts::Instance().For(design);
+    return DesignFonts::Instance().For(design, FontScale());
 }
 
 QColor DesignColour(const Colour& colour, const QColor& fallback) {
@@ -294,6 +304,32 @@ void AddControls(QWidget& window, const std::vector<ControlDesign>& designs, Con
             widget->setAccessibleDescription(DesignText(control.accessibleDescription));
         }
         controls.emplace(control.name, widget);
+    }
+}
+
+void FitControls(const std::vector<ControlDesign>& designs, const ControlMap& controls) {
+    for (const ControlDesign& control : designs) {
+        const auto found = controls.find(control.name);
+        if (found == controls.end()) {
+            continue;
+        }
+        QWidget& widget = *found->second;
+        switch (control.kind) {
+            case ControlKind::Line:
+                static_cast<DesignLine&>(widget).SetEnds(
+                    QPoint(ToPixels(control.left), ToPixels(control.top)),
+                    QPoint(ToPixels(control.width), ToPixels(control.height)));
+                continue;
+            case ControlKind::Shape:
+                break;
+            case ControlKind::Frame:
+            case ControlKind::Label:
+            case ControlKind::CommandButton:
+            case ControlKind::OptionButton:
+                widget.setFont(DesignFont(control.font));
+                break;
+        }
+        widget.setGeometry(PixelRect(control.left, control.top, control.width, control.height));
     }
 }
 

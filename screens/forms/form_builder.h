@@ -26,6 +26,10 @@ ControlMap BuildControls(QWidget& window, const WindowDesign& design);
 // `controls`: each one's parent is the window or a control built before it.
 void AddControls(QWidget& window, const std::vector<ControlDesign>& designs, ControlMap& controls);
 
+// Gives the controls built from designs the boxes and fonts of the scale the
+// game now has on the screen.
+void FitControls(const std::vector<ControlDesign>& designs, const ControlMap& controls);
+
 // The controls inside a panel that its design hides: the player sees none of
 // them until the panel is shown, so they need not be built before.
 struct WaitingControls {

@@ -15,12 +15,14 @@
 #include <limits>
 
 #include "screens/forms/accessibility.h"
+#include "screens/forms/blocked_windows.h"
 #include "screens/forms/double_click_guard.h"
 #include "screens/forms/form.h"
 #include "screens/forms/form_builder.h"
 #include "screens/forms/input_gate.h"
 #include "screens/forms/prompt_handover.h"
 #include "screens/forms/prompt_placement.h"
+#include "screens/forms/screen_fit.h"
 #include "screens/forms/twips.h"
 #include "screens/forms/window_list_states.h"
 
@@ -32,10 +34,14 @@ constexpr double PromptPoints = 12;
 // windows; its text wraps and its height follows.
 constexpr double PromptWidth = 7200;
 
-QSize PrimaryScreenSize() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen == nullptr ? QSize() : screen->geometry().size();
+// Every text of the game is set in the same serif face, the prompt's too,
+// at the game's scale.
+void FitPrompt(QInputDialog& dialog) {
+    dialog.setFont(DesignFont({PromptPoints, false, false, false}));
+    const int width = ToPixels(PromptWidth);
+    dialog.setFixedSize(width, dialog.layout()->totalHeightForWidth(width));
 }
+
 // A plain input box: a title bar with a close button alone, text buttons
 // without the style's icons, one width with the text wrapped, centred over
 // the window it belongs to, the field taking the keyboard.
@@ -57,10 +63,11 @@ void ShapeLikeAnInputBox(QInputDialog& dialog, const QWidget* parent) {
         // field's focus in silence.
         label->setBuddy(nullptr);
     }
-    // The dialog's own layout would size it to its text; it is sized here.
+    // The dialog's own layout would size it to its text; it is sized here,
+    // and again at each new scale of the game.
     dialog.layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
-    const int width = ToPixels(PromptWidth);
-    dialog.setFixedSize(width, dialog.layout()->totalHeightForWidth(width));
+    FitPrompt(dialog);
+    OnScreenChange(dialog, [&dialog] { FitPrompt(dialog); });
     if (parent != nullptr) {
         new PromptPlacement(dialog, *parent->window());
     }
@@ -79,6 +86,7 @@ void PrepareApplication(QApplication& app) {
     app.installEventFilter(new DoubleClickGuard(&app));
     app.installEventFilter(new InputGate(&app));
     InstallAccessibility();
+    KeepPromptInFrontOfBlockedWindows(app);
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_ru"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -86,12 +94,20 @@ void PrepareApplication(QApplication& app) {
     }
 }
 
+double ScreenLeft() {
+    return ScreenArea().left();
+}
+
+double ScreenTop() {
+    return ScreenArea().top();
+}
+
 double ScreenWidth() {
-    return ToTwips(PrimaryScreenSize().width());
+    return ScreenArea().width();
 }
 
 double ScreenHeight() {
-    return ToTwips(PrimaryScreenSize().height());
+    return ScreenArea().height();
 }
 
 void InputBox(const std::u16string& title, const std::u16string& text, QWidget* parent,
@@ -107,8 +123,6 @@ void InputBox(const std::u16string& title, const std::u16string& text, QWidget* 
     if (auto* field = dialog->findChild<QLineEdit*>()) {
         field->setMaxLength(std::numeric_limits<int>::max());
     }
-    // Every text of the game is set in the same serif face, the prompt's too.
-    dialog->setFont(DesignFont({PromptPoints, false, false, false}));
     // The buttons read the same whatever translation is installed.
     dialog->setOkButtonText(QStringLiteral(u"ОК"));
     dialog->setCancelButtonText(QStringLiteral(u"Отмена"));

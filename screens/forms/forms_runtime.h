@@ -15,7 +15,10 @@ class Form;
 // what assistive technologies meet of the design controls.
 void PrepareApplication(QApplication& app);
 
-// The primary screen's size in twips.
+// The primary screen's available area (the screen less its panels) in
+// twips: where it begins, and its size.
+double ScreenLeft();
+double ScreenTop();
 double ScreenWidth();
 double ScreenHeight();
 

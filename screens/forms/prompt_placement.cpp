@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <cmath>
 
 namespace forms {
 
@@ -27,19 +28,29 @@ PromptPlacement::PromptPlacement(QWidget& prompt, const QWidget& parent)
     : QObject(&prompt), m_prompt(prompt), m_parent(&parent), m_frame(LastFrame()) {
     Place();
     prompt.installEventFilter(this);
+    // The window it belongs to moves when the screen changes.
+    const_cast<QWidget&>(parent).installEventFilter(this);
 }
 
 void PromptPlacement::Place() {
     if (m_parent == nullptr) {
         return;
     }
-    const QPoint centre = m_parent->frameGeometry().center();
+    const QRect parent = m_parent->frameGeometry();
     const QSize outer = m_prompt.size().grownBy(m_frame);
-    // A top-level widget's position is that of its frame.
-    m_prompt.move(centre.x() - outer.width() / 2, centre.y() - outer.height() / 2);
+    // A top-level widget's position is that of its frame. Halves are
+    // rounded once, so the prompt is as near the centre as pixels allow.
+    m_prompt.move(
+        parent.x() + static_cast<int>(std::lround((parent.width() - outer.width()) / 2.0)),
+        parent.y() + static_cast<int>(std::lround((parent.height() - outer.height()) / 2.0)));
 }
 
 bool PromptPlacement::eventFilter(QObject* watched, QEvent* event) {
+    const bool followed = watched == &m_prompt || watched == m_parent;
+    if (followed && (event->type() == QEvent::Resize ||
+                     (watched == m_parent && event->type() == QEvent::Move))) {
+        Place();
+    }
     // The manager moves the prompt once it has framed it; by then Qt knows
     // the frame.
     if (watched == &m_prompt && event->type() == QEvent::Move && m_prompt.isVisible()) {

@@ -16,7 +16,8 @@ class PromptPlacement : public QObject {
     Q_OBJECT
 
   public:
-    // Places prompt over parent now and follows its framing; prompt owns it.
+    // Places prompt over parent now and follows its framing, its size and
+    // the parent's moves; prompt owns it.
     PromptPlacement(QWidget& prompt, const QWidget& parent);
 
   protected:

@@ -14,6 +14,12 @@ namespace forms {
 // (window_list_states_none.cpp).
 void SkipTaskbarAndPager(QWidget& window);
 
+// Lists a mapped window kept off the taskbar and the pager while the window
+// manager has it minimised, so that the player finds it there, and keeps it
+// off again once it is shown. On X11 alone; Windows shows a minimised tool
+// window as a small bar of its own, and on the web nothing minimises.
+void ListWhileMinimised(QWidget& window, bool minimised);
+
 // Gives a top-level window that belongs to another (a prompt) its own
 // taskbar entry, as an X11 window manager gives every window not kept off
 // it. Only Windows needs it (WS_EX_APPWINDOW), since it lists no window

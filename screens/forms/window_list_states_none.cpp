@@ -7,6 +7,8 @@ namespace forms {
 
 void SkipTaskbarAndPager(QWidget&) {}
 
+void ListWhileMinimised(QWidget&, bool) {}
+
 void KeepInTaskbar(QWidget&) {}
 
 }  // namespace forms

@@ -20,6 +20,8 @@ void SkipTaskbarAndPager(QWidget& window) {
     }
 }
 
+void ListWhileMinimised(QWidget&, bool) {}
+
 void KeepInTaskbar(QWidget& window) {
     const auto handle = reinterpret_cast<HWND>(window.winId());
     SetWindowLongPtrW(handle, GWL_EXSTYLE,

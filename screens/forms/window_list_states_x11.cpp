@@ -41,20 +41,29 @@ StateAtoms InternAtoms(xcb_connection_t* connection) {
     return {atoms[0], atoms[1], atoms[2]};
 }
 
-}  // namespace
-
-void SkipTaskbarAndPager(QWidget& window) {
+xcb_connection_t* ConnectionOf(const QWidget& window) {
     // Other platforms may offer an X11 connection too (offscreen does),
     // but only xcb's windows are X11 windows.
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.isWindow()) {
-        return;
+        return nullptr;
     }
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 == nullptr ? nullptr : x11->connection();
+    return x11 == nullptr ? nullptr : x11->connection();
+}
+
+const StateAtoms& AtomsOf(xcb_connection_t* connection) {
+    static const StateAtoms atoms = InternAtoms(connection);
+    return atoms;
+}
+
+}  // namespace
+
+void SkipTaskbarAndPager(QWidget& window) {
+    xcb_connection_t* connection = ConnectionOf(window);
     if (connection == nullptr) {
         return;
     }
-    static const StateAtoms atoms = InternAtoms(connection);
+    const StateAtoms& atoms = AtomsOf(connection);
     if (atoms.state == XCB_ATOM_NONE) {
         return;
     }
@@ -79,6 +88,36 @@ void SkipTaskbarAndPager(QWidget& window) {
     }
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atoms.state, XCB_ATOM_ATOM, 32,
                         static_cast<uint32_t>(states.size()), states.data());
+}
+
+// A mapped window's states are the window manager's: they change by a
+// request to the root window (EWMH's _NET_WM_STATE message).
+void ListWhileMinimised(QWidget& window, bool minimised) {
+    xcb_connection_t* connection = ConnectionOf(window);
+    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created)) {
+        return;
+    }
+    const StateAtoms& atoms = AtomsOf(connection);
+    if (atoms.state == XCB_ATOM_NONE) {
+        return;
+    }
+    constexpr uint32_t Remove = 0;
+    constexpr uint32_t Add = 1;
+    constexpr uint32_t FromApplication = 1;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window.winId());
+    message.type = atoms.state;
+    message.data.data32[0] = minimised ? Remove : Add;
+    message.data.data32[1] = atoms.skipTaskbar;
+    message.data.data32[2] = atoms.skipPager;
+    message.data.data32[3] = FromApplication;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
 }
 
 // An X11 window manager lists every window not kept off the taskbar.

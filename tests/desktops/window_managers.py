@@ -17,9 +17,21 @@ only opens a page, confirms on it and ends the game). It checks that
   - the main window and the pages stay out of the taskbar and the pager;
   - the exit control ends the game with status 0.
 
+With --screen WxH and --scale F (QT_SCALE_FACTOR) or --dpi N (Xft.dpi with
+Qt's own scaling off) it plays the same way on that screen at that scale,
+and checks that the main window stands whole in the work area, placed by the
+placing rule, as large as the scale makes it or scaled down, in proportion,
+to fit; the pages cover it. Under openbox and xfwm4 it also minimises and
+restores: the main window and (under openbox) a page, minimised as a
+taskbar asks, are listed while minimised and come back by Alt+Tab with the focus; under
+openbox "show desktop" (Super+D) twice leaves Space working.
+
 Usage: window_managers.py openbox|xfwm4|metacity|icewm|fluxbox PATH-TO-QUORVANE
+           [--screen WxH] [--scale F | --dpi N]
 Exit status 0 passed, 1 failed.
 """
+import argparse
+import math
 import os
 import re
 import shutil
@@ -33,7 +45,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(
 from x_display import Failure, XDisplay, check, stop, wait_for  # noqa: E402
 
 SCREEN = (1024, 768)
-MAIN_PLACE = (140, 48, 745, 528)   # Form1 on a 1024x768 screen
+MAIN_SIZE = (11175, 7920)   # twips
+PAGE_HEIGHT = 7935
+NATURAL_TWIPS_PER_PIXEL = 15
 CELL_1 = (4800 + 300, 360 + 300)
 FORM2_TOP_OK = (5930 + 855 // 2, 1920 + 345 // 2)
 EXIT_CONTROL = (5640 + 5655 // 2, 4560 + 2760 + 615 // 2)
@@ -54,10 +68,14 @@ MANAGERS = {
 }
 
 
+# Where minimising and restoring are played too.
+WAY_BACK = {"openbox", "xfwm4"}
+
+
 class Desktop(XDisplay):
     """An Xvfb, a session bus and a window manager, in a home of their own."""
 
-    def __init__(self, manager, scratch):
+    def __init__(self, manager, scratch, screen=SCREEN):
         home = os.path.join(scratch, "home")
         runtime = os.path.join(scratch, "runtime")
         os.mkdir(home)
@@ -70,8 +88,11 @@ class Desktop(XDisplay):
                    XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_CACHE_HOME=os.path.join(home, ".cache"),
                    XDG_DATA_HOME=os.path.join(home, ".local", "share"))
-        super().__init__(screen=SCREEN, env=env)
+        super().__init__(screen=screen, env=env)
+        self.screen = screen
+        self.manager = manager
         self.scratch = scratch
+        self.twips_per_pixel = NATURAL_TWIPS_PER_PIXEL
         self.processes = []
         if manager == "fluxbox":
             # Debian's default style has fluxbox set a wallpaper with a tool
@@ -140,6 +161,21 @@ class Desktop(XDisplay):
         x, y, w, h = self.geometry(window)
         return x - left, y - top, w + left + right, h + top + bottom
 
+    def click(self, window, place):
+        """A left click at place, in twips from the window's top left, at
+        the scale the game has on this screen."""
+        x, y, _, _ = self.geometry(window)
+        self.xdotool("mousemove", "--sync", str(x + round(place[0] / self.twips_per_pixel)),
+                     str(y + round(place[1] / self.twips_per_pixel)))
+        self.xdotool("click", "1")
+
+    def work_area(self):
+        values = [int(v) for v in self.prop("-root", "_NET_WORKAREA").split(",") if v.strip()]
+        return tuple(values[:4]) if len(values) >= 4 else (0, 0) + self.screen
+
+    def mapped(self, window):
+        return "IsViewable" in self.run("xwininfo", "-id", str(window)).stdout
+
     def key(self, *keys):
         """Keys as the keyboard sends them: to the window that has the focus."""
         self.xdotool("key", "--delay", "30", *keys)
@@ -174,7 +210,7 @@ def centre_offset(desktop, prompt, main_frame):
     return (x + w / 2) - (mx + mw / 2), (y + h / 2) - (my + mh / 2)
 
 
-def check_prompt(desktop, title, main, main_frame):
+def check_prompt(desktop, title, main, main_frame, tolerance=CENTRE_TOLERANCE):
     """The prompt titled so: found, active, modal above the main window,
     listed in the taskbar, its frame centred. Returns its id."""
     prompt = window_id(wait_for("the prompt " + title, lambda: desktop.window(title)))
@@ -190,7 +226,7 @@ def check_prompt(desktop, title, main, main_frame):
     # The manager may move the frame into place a moment after it framed it.
     def centred():
         offset = centre_offset(desktop, prompt, main_frame)
-        return offset is not None and max(map(abs, offset)) <= CENTRE_TOLERANCE
+        return offset is not None and max(map(abs, offset)) <= tolerance
     try:
         wait_for("the prompt %s centred" % title, centred, 5)
     except Failure:
@@ -201,13 +237,13 @@ def check_prompt(desktop, title, main, main_frame):
     return prompt
 
 
-def sit_round(desktop, main, main_frame, replies):
+def sit_round(desktop, main, main_frame, replies, tolerance=CENTRE_TOLERANCE):
     """Space on the start button, then every prompt answered from the
     keyboard: the name, then a reply or Escape."""
     desktop.key("space")
     for row in range(0, 21):
         title = "Познакомимся?" if row == 0 else str(row)
-        prompt = check_prompt(desktop, title, main, main_frame)
+        prompt = check_prompt(desktop, title, main, main_frame, tolerance)
         reply = "Test" if row == 0 else replies.get(row)
         if reply is None:
             desktop.key("Escape")
@@ -220,6 +256,88 @@ def sit_round(desktop, main, main_frame, replies):
                  lambda: prompt not in desktop.stacking(), 10)
 
 
+def lround(value):
+    return math.floor(value + 0.5) if value >= 0 else -math.floor(-value + 0.5)
+
+
+def check_main_place(desktop, main, magnification):
+    """Form1 whole in the work area, placed by the placing rule, at the size
+    the magnification gives it or scaled down in proportion to fit; sets
+    the scale clicks are given at."""
+    ax, ay, aw, ah = desktop.work_area()
+    x, y, w, h = place = desktop.geometry(main)
+    what = "Form1 at %s in the work area %s" % (place, (ax, ay, aw, ah))
+    check(ax <= x and ay <= y and x + w <= ax + aw and y + h <= ay + ah,
+          what + ": not whole in it")
+    natural = [size / NATURAL_TWIPS_PER_PIXEL * magnification for size in MAIN_SIZE]
+    page_height = PAGE_HEIGHT / NATURAL_TWIPS_PER_PIXEL * magnification
+    if magnification == 1 and natural[0] <= aw and page_height <= ah:
+        left = ax + (aw * NATURAL_TWIPS_PER_PIXEL - MAIN_SIZE[0]) / 2 / NATURAL_TWIPS_PER_PIXEL
+        top = ay + (ah * NATURAL_TWIPS_PER_PIXEL - MAIN_SIZE[1]) / 5 / NATURAL_TWIPS_PER_PIXEL
+        expected = (lround(left), lround(top), MAIN_SIZE[0] // 15, MAIN_SIZE[1] // 15)
+        check(place == expected, "%s, not at %s" % (what, expected))
+    elif natural[0] <= aw and page_height <= ah:
+        check(abs(w - natural[0]) <= 1 and abs(h - natural[1]) <= 1,
+              "%s: not %.1f x %.1f, the size at this scale" % (what, *natural))
+    else:
+        check(abs(w * MAIN_SIZE[1] / MAIN_SIZE[0] - h) <= 2, what + ": out of proportion")
+        pages = h * PAGE_HEIGHT / MAIN_SIZE[1]
+        check(aw - w <= 4 or ah - pages <= 4, what + ": smaller than it need be")
+    check(abs((x - ax) - (ax + aw - x - w)) <= 2, what + ": not centred across")
+    check(abs((y - ay) - (ah - h) / 5) <= 2, what + ": not a fifth of the free height down")
+    desktop.twips_per_pixel = MAIN_SIZE[0] / w
+
+
+def check_covers(desktop, page, main, what, slack=0):
+    """The page's left and width those of the main window, its top and
+    bottom no nearer the middle than slack pixels."""
+    px, py, pw, ph = desktop.geometry(page)
+    mx, my, mw, mh = desktop.geometry(main)
+    check(px == mx and pw == mw and py <= my + slack and py + ph + slack >= my + mh,
+          "%s at %s does not lie exactly over the main window at %s"
+          % (what, (px, py, pw, ph), (mx, my, mw, mh)))
+
+
+def minimise_and_return(desktop, window, what):
+    """Minimises the window as a taskbar asks the manager to; it must be
+    listed while minimised, and Alt+Tab must bring it back with the focus
+    and off the lists again."""
+    desktop.xdotool("windowminimize", str(window))
+    wait_for(what + " minimised", lambda: not desktop.mapped(window), 10)
+    try:
+        wait_for(what + " listed", lambda: not desktop.atoms(window, "_NET_WM_STATE") & SKIP_STATES,
+                 5)
+    except Failure:
+        raise Failure("%s is minimised but kept off the taskbar: %s"
+                      % (what, sorted(desktop.atoms(window, "_NET_WM_STATE"))))
+    # As a player presses it, Alt held a moment. openbox switches when Alt
+    # is let go, and misses a release that comes before it has taken the
+    # keyboard; xfwm4, with only the minimised window to switch to, switches
+    # to none once its switcher has come up, so Alt goes with Tab there.
+    if desktop.manager == "openbox":
+        desktop.xdotool("keydown", "alt", "sleep", "0.2", "key", "Tab", "sleep", "0.2", "keyup",
+                        "alt")
+    else:
+        desktop.xdotool("keydown", "alt", "sleep", "0.2", "key", "Tab", "keyup", "alt")
+    try:
+        wait_for(what + " shown again", lambda: desktop.mapped(window), 10)
+    except Failure:
+        raise Failure("Alt+Tab does not bring the minimised %s back" % what)
+    wait_active(desktop, window, what + " shown again")
+    wait_for(what + " off the lists again",
+             lambda: SKIP_STATES <= desktop.atoms(window, "_NET_WM_STATE"), 5)
+
+
+def show_desktop_twice(desktop, main):
+    """openbox's "show desktop", Super+D, pressed twice: the main window must
+    come back with the focus."""
+    desktop.key("super+d")
+    wait_for("the desktop shown", lambda: not desktop.mapped(main), 10)
+    desktop.key("super+d")
+    wait_for("the main window back", lambda: desktop.mapped(main), 10)
+    wait_active(desktop, main, "the main window after Super+D twice")
+
+
 def end_on_exit_control(desktop, main, process):
     """Clicks "Выход"; the game must end with status 0."""
     desktop.click(main, EXIT_CONTROL)
@@ -230,21 +348,44 @@ def end_on_exit_control(desktop, main, process):
     check(status == 0, "the game ended with status %d" % status)
 
 
-def play(manager, game, scratch):
-    desktop = Desktop(manager, scratch)
+def play(manager, game, scratch, screen=SCREEN, scale=None, dpi=None):
+    desktop = Desktop(manager, scratch, screen)
     try:
         desktop.start_session(manager)
         output = open(os.path.join(scratch, "quorvane.log"), "w")
-        process = desktop.start([game], stdout=output, stderr=output)
+        env = dict(desktop.env)
+        magnification = 1
+        if scale is not None:
+            env["QT_SCALE_FACTOR"] = str(scale)
+            magnification = scale
+        if dpi is not None:
+            # As xrdb would set it, with the X tools the tests have.
+            desktop.xprop_root = desktop.run("xprop", "-root", "-f", "RESOURCE_MANAGER", "8s",
+                                             "-set", "RESOURCE_MANAGER", "Xft.dpi:\t%d\n" % dpi)
+            env["QT_ENABLE_HIGHDPI_SCALING"] = "0"
+            magnification = dpi / 96
+        # Qt places windows in its own pixels, the screen's being smaller
+        # by the scale: a centre is as near as one of them; and at a
+        # fractional scale it rounds a window's place and size to the
+        # screen's pixels apart, so a page's edge may fall one short.
+        tolerance = CENTRE_TOLERANCE * max(1, magnification)
+        slack = 0 if magnification == int(magnification) else 1
+        process = desktop.start([game], env=env, stdout=output, stderr=output)
         main = window_id(wait_for("the main window", lambda: desktop.window("Quorvane")))
         wait_active(desktop, main, "the new main window")
         check_skips(desktop, main, "Form1")
-        check(desktop.geometry(main) == MAIN_PLACE,
-              "Form1 at %s, not at %s" % (desktop.geometry(main), MAIN_PLACE))
+        check_main_place(desktop, main, magnification)
         main_frame = desktop.frame(main) or desktop.geometry(main)
-        print("%s: the new main window is active" % manager)
+        print("%s: the new main window is active at %s" % (manager, desktop.geometry(main)))
+        desktop.run("import", "-window", "root", os.path.join(scratch, "main.png"))
 
-        sit_round(desktop, main, main_frame, RIGHT_REPLIES)
+        if manager in WAY_BACK:
+            minimise_and_return(desktop, main, "the main window")
+            if manager == "openbox":
+                show_desktop_twice(desktop, main)
+            print("%s: the main window comes back from minimised with the focus" % manager)
+
+        sit_round(desktop, main, main_frame, RIGHT_REPLIES, tolerance)
         wait_active(desktop, main, "the main window after an admitted round")
         print("%s: 21 prompts active, modal, listed, centred; the main window active "
               "after admission" % manager)
@@ -253,10 +394,15 @@ def play(manager, game, scratch):
         page = window_id(wait_for("Form2", lambda: desktop.window("Form2")))
         wait_active(desktop, page, "Form2")
         check_skips(desktop, page, "Form2")
-        check(desktop.geometry(page)[:2] == MAIN_PLACE[:2],
-              "Form2 at %s, not over the main window" % (desktop.geometry(page),))
+        check_covers(desktop, page, main, "Form2", slack)
         order = desktop.stacking()
         check(order.index(page) > order.index(main), "Form2 is not above the main window")
+        desktop.run("import", "-window", "root", os.path.join(scratch, "page.png"))
+        # xfwm4 does not minimise a page (a window of the main window's group
+        # kept off the taskbar); openbox does.
+        if manager == "openbox":
+            minimise_and_return(desktop, page, "Form2")
+            check_covers(desktop, page, main, "Form2 back from minimised", slack)
         desktop.click(page, FORM2_TOP_OK)
         wait_for("Form2 to hide", lambda: not desktop.window("Form2"), 10)
         wait_active(desktop, main, "the main window after Form2's OK")
@@ -265,7 +411,7 @@ def play(manager, game, scratch):
               "its OK" % manager)
 
         # Space reaches the start button again: a refused round.
-        sit_round(desktop, main, main_frame, {})
+        sit_round(desktop, main, main_frame, {}, tolerance)
         wait_active(desktop, main, "the main window after a refused round")
         print("%s: Space starts a round again; the main window active after refusal"
               % manager)
@@ -281,12 +427,19 @@ def play(manager, game, scratch):
 
 def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
-    if len(sys.argv) != 3 or sys.argv[1] not in MANAGERS:
-        sys.exit(__doc__)
-    manager, game = sys.argv[1], sys.argv[2]
+    parser = argparse.ArgumentParser(usage=__doc__)
+    parser.add_argument("manager", choices=sorted(MANAGERS))
+    parser.add_argument("game")
+    parser.add_argument("--screen", default="%dx%d" % SCREEN)
+    scaling = parser.add_mutually_exclusive_group()
+    scaling.add_argument("--scale", type=float)
+    scaling.add_argument("--dpi", type=int)
+    args = parser.parse_args()
+    manager = args.manager
+    screen = tuple(int(v) for v in args.screen.split("x"))
     scratch = tempfile.mkdtemp(prefix="quorvane-%s-" % manager)
     try:
-        play(manager, game, scratch)
+        play(manager, args.game, scratch, screen, args.scale, args.dpi)
     except Failure as failure:
         print("FAIL (%s):" % manager, failure)
         for name in sorted(os.listdir(scratch)):

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "screens/forms/form_builder.h"
+#include "screens/forms/twips.h"
 
 using namespace Qt::StringLiterals;
 
@@ -66,15 +67,15 @@ class LabelAlignmentTest : public QObject {
         QFETCH(QString, text);
         const std::u16string owned = text.toStdU16String();
         forms::ControlDesign label =
-            forms::Placed(forms::ControlKind::Label, "Label1", "", 0, 0, BoxWidth * 15.0,
-                          BoxHeight * 15.0, owned, {12.75, true, false, false});
+            forms::Placed(forms::ControlKind::Label, "Label1", "", 0, 0, forms::ToTwips(BoxWidth),
+                          forms::ToTwips(BoxHeight), owned, {12.75, true, false, false});
         label.align = static_cast<forms::Align>(align);
         label.foreground = forms::Rgb(0x000000);
         label.background = forms::Rgb(0xFFFFFF);
         forms::WindowDesign design;
         design.name = "Form1";
-        design.width = BoxWidth * 15.0;
-        design.height = BoxHeight * 15.0;
+        design.width = forms::ToTwips(BoxWidth);
+        design.height = forms::ToTwips(BoxHeight);
         design.background = forms::Rgb(0xFFFFFF);
         design.controls = {label};
         QWidget window;

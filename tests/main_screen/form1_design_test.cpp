@@ -358,8 +358,8 @@ QList<Expected> ExpectedControls() {
 }
 
 QRect TwipsRect(double left, double top, double width, double height) {
-    return QRect(qRound(left / forms::TwipsPerPixel), qRound(top / forms::TwipsPerPixel),
-                 qRound(width / forms::TwipsPerPixel), qRound(height / forms::TwipsPerPixel));
+    return QRect(qRound(left / forms::TwipsPerPixel()), qRound(top / forms::TwipsPerPixel()),
+                 qRound(width / forms::TwipsPerPixel()), qRound(height / forms::TwipsPerPixel()));
 }
 
 bool AllPixels(const QImage& image, const QRect& area, const QColor& colour) {
@@ -405,7 +405,7 @@ class Form1DesignTest : public QObject {
 
     void window() {
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Quorvane"));
-        QCOMPARE(m_form->size(), QSize(745, 528));
+        QCOMPARE(m_form->size(), QSize(forms::ToPixels(11175), forms::ToPixels(7920)));
         QCOMPARE(m_form->Width(), 11175.0);
         QCOMPARE(m_form->Height(), 7920.0);
         const Qt::WindowFlags flags = m_form->windowFlags();

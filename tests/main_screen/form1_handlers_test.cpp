@@ -159,7 +159,7 @@ class Form1HandlersTest : public QObject {
         m_form->Move(-787.5, 1000.25);
         QCOMPARE(m_form->Left(), -787.5);
         QCOMPARE(m_form->Top(), 1000.25);
-        QCOMPARE(m_form->size(), QSize(745, 528));
+        QCOMPARE(m_form->size(), QSize(forms::ToPixels(11175), forms::ToPixels(7920)));
     }
 
     // Rounds in sequence: the verdict of the last one decides the screen.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "screens/forms/forms_runtime.h"
+#include "screens/forms/twips.h"
 
 namespace expected {
 
@@ -130,9 +131,9 @@ inline std::vector<std::string> TabOrder(int page) {
             "Option6",  "Option5",  "Label2",   "Label7",   "Label6",   "Label1"};
 }
 
-// Twips to the pixels a box occupies: edges are rounded.
+// Twips to the pixels a box occupies at the screen's scale: edges are rounded.
 inline int Px(double twips) {
-    return static_cast<int>(std::lround(twips / 15.0));
+    return forms::ToPixels(twips);
 }
 inline QRect PxRect(double left, double top, double width, double height) {
     return QRect(Px(left), Px(top), Px(left + width) - Px(left), Px(top + height) - Px(top));

@@ -17,6 +17,7 @@
 #include "screens/forms/design_figures.h"
 #include "screens/forms/design_frame.h"
 #include "screens/forms/form_builder.h"
+#include "screens/forms/twips.h"
 #include "screens/page_design.h"
 #include "screens/page_form.h"
 
@@ -352,6 +353,10 @@ void PageLayoutTest::extraDrawingStaysWhenClosed() {
 // "а", clear of the question's own text, and higher than the letter.
 void PageLayoutTest::raisedTwoReadsAsExponent() {
     Fixture fixture(2);
+    // Pixels at 96 dpi, as many more as the pixels are smaller.
+    auto px = [](double at96) {
+        return static_cast<int>(std::lround(at96 * 15 / forms::TwipsPerPixel()));
+    };
     QWidget& frame = *fixture.form.Control("Frame3");
     QWidget& raised = *fixture.form.Control("Label5");
     const QRect two = InkIn(Picture(raised), raised.rect()).translated(raised.pos());
@@ -361,12 +366,12 @@ void PageLayoutTest::raisedTwoReadsAsExponent() {
     raised.show();
     QVERIFY2(InkIn(question, two.adjusted(-1, 0, 1, 0)).isEmpty(), "the 2 overlaps the text");
     // The letter just before the gap.
-    const QRect letter = InkIn(question, QRect(two.left() - 12, two.top(), 11, 30));
+    const QRect letter = InkIn(question, QRect(two.left() - px(12), two.top(), px(11), px(30)));
     QVERIFY(!letter.isEmpty());
-    QVERIFY2(two.left() - letter.right() <= 3, "the 2 follows the letter closely");
-    QVERIFY2(InkIn(question, QRect(two.right() + 1, two.top(), 3, 30)).isEmpty(),
+    QVERIFY2(two.left() - letter.right() <= px(3), "the 2 follows the letter closely");
+    QVERIFY2(InkIn(question, QRect(two.right() + 1, two.top(), px(3), px(30))).isEmpty(),
              "room after the 2");
-    QVERIFY2(two.bottom() <= letter.bottom() - 3 && two.top() < letter.top(),
+    QVERIFY2(two.bottom() <= letter.bottom() - px(3) && two.top() < letter.top(),
              qPrintable(QStringLiteral("2 rows %1-%2, letter rows %3-%4")
                             .arg(two.top())
                             .arg(two.bottom())
@@ -402,8 +407,10 @@ void PageLayoutTest::barsSitUnderTheSigns() {
                                  .arg(bar.To().x())
                                  .arg(sign.bottom())
                                  .arg(bar.From().y());
-        QVERIFY2(std::abs(signCentre - barCentre) <= 2, qPrintable(what));
-        QVERIFY2(bar.From().y() - sign.bottom() >= 0 && bar.From().y() - sign.bottom() <= 2,
+        // Two pixels at 96 dpi, as many more as the pixels are smaller.
+        const double tolerance = 2 * 15 / forms::TwipsPerPixel();
+        QVERIFY2(std::abs(signCentre - barCentre) <= tolerance, qPrintable(what));
+        QVERIFY2(bar.From().y() - sign.bottom() >= 0 && bar.From().y() - sign.bottom() <= tolerance,
                  qPrintable(what));
     }
 }

@@ -1,0 +1,7 @@
+#include "screens/forms/blocked_windows.h"
+
+namespace forms {
+
+void KeepPromptInFrontOfBlockedWindows(QApplication&) {}
+
+}  // namespace forms
