@@ -271,8 +271,11 @@ def main():
         out.append(line + "\n")
         if where == "src/3rdparty/freetype" and entry.get("Id") == "freetype":
             out.append("      %s\n" % FREETYPE_CREDIT)
-        if entry.get("Copyright"):
-            for copyright_line in entry["Copyright"].strip().splitlines():
+        # One text in Qt 6.4's attribution data, a text or a list of lines in 6.8's.
+        copyright = entry.get("Copyright") or ""
+        lines = copyright if isinstance(copyright, list) else copyright.strip().splitlines()
+        for copyright_line in lines:
+            if copyright_line.strip():
                 out.append("      %s\n" % copyright_line.strip())
         for licence_name, text in licences.items():
             texts.setdefault((where, licence_name), text)

@@ -152,8 +152,15 @@ class Chromium(Browser):
     # Keys the tests press by name: DevTools key, code and Windows key code.
     NAMED_KEYS = {"Enter": ("Enter", "Enter", 13, "\r"), "Escape": ("Escape", "Escape", 27, "")}
 
-    def __init__(self, width=1280, height=900, extra_flags=()):
+    # A tablet's browser, as Qt and pages tell one: Android's user agent.
+    TABLET_AGENT = ("Mozilla/5.0 (Linux; Android 14; SM-X210) AppleWebKit/537.36 "
+                    "(KHTML, like Gecko) Chrome/130.0.0.0 Safari/537.36")
+
+    def __init__(self, width=1280, height=900, extra_flags=(), touch=False):
+        """With touch, a tablet: touch events only, taps for clicks, and text
+        committed as an on-screen keyboard or an input method commits it."""
         super().__init__(width, height)
+        self.touch = touch
         flags = CHROMIUM_FLAGS + ["--user-data-dir=" + self.profile, "--remote-debugging-port=0"]
         flags += list(extra_flags)
         if os.geteuid() == 0:
@@ -173,7 +180,11 @@ class Chromium(Browser):
         for domain in ("Runtime", "Log", "Page"):
             self.send(domain + ".enable")
         self.send("Emulation.setDeviceMetricsOverride",
-                  width=width, height=height, deviceScaleFactor=1, mobile=False)
+                  width=width, height=height, deviceScaleFactor=1, mobile=touch)
+        if touch:
+            self.send("Emulation.setUserAgentOverride", userAgent=self.TABLET_AGENT,
+                      platform="Linux armv8l")
+            self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
     def send(self, method, **params):
         reply = self.connection.call(method, params, {"sessionId": self.session})
@@ -195,6 +206,11 @@ class Chromium(Browser):
         return self.send("Page.captureScreenshot", format="png")["data"]
 
     def click(self, x, y):
+        if self.touch:
+            self.send("Input.dispatchTouchEvent", type="touchStart",
+                      touchPoints=[{"x": x, "y": y, "id": 1}])
+            self.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            return
         self.send("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
         for kind in ("mousePressed", "mouseReleased"):
             self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
@@ -214,6 +230,29 @@ class Chromium(Browser):
         self.send("Input.dispatchKeyEvent", **down)
         self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
                   windowsVirtualKeyCode=number, nativeVirtualKeyCode=number)
+
+    def type_text(self, text):
+        if self.touch:
+            # An on-screen keyboard commits whole words, with no key events.
+            self.send("Input.insertText", text=text)
+        else:
+            super().type_text(text)
+
+    def accessibility_tree(self):
+        """The browser's accessibility tree, the nodes a screen reader gets
+        (those not ignored), each as a dict: id, parent, role, name,
+        description and value."""
+        self.send("Accessibility.enable")
+        nodes = []
+        for node in self.send("Accessibility.getFullAXTree")["nodes"]:
+            if node.get("ignored"):
+                continue
+            def value(field, node=node):
+                return node.get(field, {}).get("value", "")
+            nodes.append({"id": node["nodeId"], "parent": node.get("parentId"),
+                          "role": value("role"), "name": value("name"),
+                          "description": value("description"), "value": value("value")})
+        return nodes
 
     def console_errors(self):
         """Errors and uncaught exceptions the page has met so far."""
@@ -314,4 +353,3 @@ def _bidi_value(remote):
     return remote.get("value")
 
 
-BROWSERS = {"chromium": Chromium, "firefox": Firefox}

@@ -7,9 +7,17 @@ mouse and key events: a refused round, an admitted one with Cyrillic replies
 typed key by key, every page once (each over the main window), a confirmed
 question's look, the winnings, and "Выход", after which the page must show
 its ending. The browser's console must see no error. In Chromium also: with
-WebAssembly switched off the page says that the browser cannot run the game.
+WebAssembly switched off the page says that the browser cannot run the game,
+and where the game cannot start (its program missing, the canvas refused)
+the page says so instead of staying blank.
 
-Usage: web_play.py chromium|firefox SITE-FOLDER
+The variants: chromium and firefox as they are; chromium-no-webgl, Chromium
+with WebGL turned off, as on a school PC whose graphics are blocklisted;
+tablet, Chromium as a tablet: taps only, the name and the replies committed
+by Input.insertText as an on-screen keyboard commits them, wrong replies in
+place of the cancelled ones (such a keyboard has no Escape).
+
+Usage: web_play.py chromium|chromium-no-webgl|tablet|firefox SITE-FOLDER
 Set QUORVANE_WEB_SHOTS to a folder to keep screenshots there.
 """
 import functools
@@ -21,7 +29,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browsers import BROWSERS, BrowserError  # noqa: E402
+from browsers import BrowserError, Chromium, Firefox  # noqa: E402
 
 WIDTH, HEIGHT = 1280, 900
 TWIPS_PER_PIXEL = 15
@@ -88,10 +96,11 @@ def check(condition, message):
 
 
 class Server:
-    """Python's static file server on a free port of 127.0.0.1."""
+    """Python's static file server on a free port of 127.0.0.1; the paths in
+    missing are answered with 404."""
 
-    def __init__(self, folder):
-        handler = functools.partial(Quiet, directory=folder)
+    def __init__(self, folder, missing=frozenset()):
+        handler = functools.partial(Quiet, directory=folder, missing=missing)
         self.httpd = QuietServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
@@ -109,8 +118,29 @@ class QuietServer(http.server.ThreadingHTTPServer):
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
+    def __init__(self, *args, missing=frozenset(), **kwargs):
+        self.missing = missing
+        super().__init__(*args, **kwargs)
+
+    def do_GET(self):
+        if self.path in self.missing:
+            self.send_error(404)
+        else:
+            super().do_GET()
+
     def log_message(self, *args):
         pass
+
+
+NO_WEBGL = ["--disable-webgl", "--disable-3d-apis"]
+VARIANTS = {
+    "chromium": lambda: Chromium(WIDTH, HEIGHT),
+    "chromium-no-webgl": lambda: Chromium(WIDTH, HEIGHT, extra_flags=NO_WEBGL),
+    "tablet": lambda: Chromium(WIDTH, HEIGHT, touch=True),
+    "firefox": lambda: Firefox(WIDTH, HEIGHT),
+}
+# A tablet's keyboard has no Escape: a wrong reply in place of a cancel.
+WRONG_REPLY = "нет"
 
 
 class Game:
@@ -118,6 +148,7 @@ class Game:
         self.browser = browser
         self.shots = shots
         self.count = 0
+        self.touch = getattr(browser, "touch", False)
 
     def shot(self, name=None):
         image = self.browser.shot()
@@ -170,7 +201,9 @@ class Game:
     def prompt_open(self, image):
         return self.prompt_title(image) is not None
 
-    def sit_round(self, replies):
+    def sit_round(self, replies, on_prompt=None):
+        """Sits a round; on_prompt(number), when given, is called as each
+        prompt is up (0 for the name)."""
         self.browser.click(*self.main_place(START_BUTTON))
         previous = None
         for number, reply in enumerate(replies):
@@ -181,6 +214,10 @@ class Game:
                     previous is None or prompt_area(self, image) != previous)
             image = self.until("prompt %d" % number, up)
             previous = prompt_area(self, image)
+            if on_prompt is not None:
+                on_prompt(number)
+            if reply is None and self.touch:
+                reply = WRONG_REPLY
             if reply is None:
                 self.browser.key("Escape")
             else:
@@ -206,10 +243,14 @@ def prompt_area(game, image):
     return image.crop((x - 240, y, x + 240, y + 60)).tobytes()
 
 
-def play(browser_name, site, shots):
+def play(variant, site, shots):
     server = Server(site)
-    browser = BROWSERS[browser_name](WIDTH, HEIGHT)
+    browser = VARIANTS[variant]()
     try:
+        if variant == "chromium-no-webgl":
+            check(browser.evaluate("!document.createElement('canvas').getContext('webgl')"
+                                   " && !document.createElement('canvas').getContext('webgl2')"),
+                  "Chromium still has WebGL")
         browser.open(server.url)
         browser.wait_for("window.quorvaneShownAt !== undefined", 60)
         game = Game(browser, shots)
@@ -229,6 +270,10 @@ def play(browser_name, site, shots):
         after = game.sit_round(ADMITTED)
         after = game.until("the board after admission", game.board_shown, 5)
         game.shot("admitted")
+        if game.touch:
+            # The name went in too: the main window shows it (its label reads it).
+            check(any(node["name"] == ADMITTED[0] for node in browser.accessibility_tree()),
+                  "the main window does not show the name %r" % ADMITTED[0])
 
         # Every page once through its top question: pages 2 and 3 answered
         # right (100 and then 500 more), the others wrong.
@@ -289,7 +334,7 @@ def without_webassembly(site):
     """A browser without WebAssembly (Chromium with it taken away before the
     page's scripts run) gets the page's own message."""
     server = Server(site)
-    browser = BROWSERS["chromium"](WIDTH, HEIGHT)
+    browser = Chromium(WIDTH, HEIGHT)
     try:
         browser.send("Page.addScriptToEvaluateOnNewDocument",
                      source="delete globalThis.WebAssembly;")
@@ -303,8 +348,50 @@ def without_webassembly(site):
         server.close()
 
 
+def cannot_start(site):
+    """Where the game cannot start, the page says so in Russian and never
+    stays blank: its program missing from the server, and a browser that
+    refuses the canvas the game draws on."""
+    # Each case: what fails, the paths answered with 404, a script run before
+    # the page's, and what the game still does after that (then the notice
+    # must still be there).
+    cases = [
+        ("the program missing", {"/quorvane.wasm"}, None, None),
+        ("the canvas refused", set(),
+         "HTMLCanvasElement.prototype.getContext = function () { return null; };",
+         "window.quorvaneShownAt !== undefined"),
+    ]
+    for what, missing, script, after in cases:
+        server = Server(site, missing)
+        browser = Chromium(WIDTH, HEIGHT)
+        try:
+            if script:
+                browser.send("Page.addScriptToEvaluateOnNewDocument", source=script)
+            browser.open(server.url)
+            browser.wait_for("document.readyState === 'complete'")
+            try:
+                browser.wait_for("!document.getElementById('failed').hidden", 30)
+            except BrowserError:
+                raise Failure("with %s the page does not say that the game cannot start" % what)
+            if after:
+                browser.wait_for(after, 30)
+            check(not browser.evaluate("document.getElementById('failed').hidden"),
+                  "with %s the page said the game cannot start, and then hid it" % what)
+            said = browser.evaluate("document.getElementById('failed').innerText")
+            check("Игру не удалось запустить" in said and
+                  browser.evaluate("document.getElementById('loading').hidden"
+                                   " && document.getElementById('screen').hidden"),
+                  "with %s the page shows %r" % (what, said))
+        finally:
+            browser.close()
+            server.close()
+
+
 def main():
     browser_name, site = sys.argv[1], sys.argv[2]
+    if browser_name not in VARIANTS:
+        print("usage: web_play.py %s SITE-FOLDER" % "|".join(VARIANTS))
+        return 2
     if not os.path.exists(os.path.join(site, "quorvane.wasm")):
         print("SKIP: no web build in %s (./setup web --build-only makes it)" % site)
         return 77
@@ -315,6 +402,7 @@ def main():
         play(browser_name, site, shots)
         if browser_name == "chromium":
             without_webassembly(site)
+            cannot_start(site)
     except (Failure, BrowserError) as error:
         print("FAIL (%s): %s" % (browser_name, error))
         return 1
