@@ -137,6 +137,15 @@ def web(build):
     check('href="LICENSE.txt"' in page and "Quorvane %s" % version() in page,
           "the page does not show the version and link the licence")
     print("the page links the notices and the licence and shows Quorvane", version())
+    # The program under the names with its hash, the ones the page loads.
+    program = sorted(n[len(top):] for n in names if re.fullmatch(
+        re.escape(top) + r"quorvane\.[0-9a-f]{12}\.(js|wasm)", n))
+    check(len(program) == 2 and program[0][:-3] == program[1][:-5]
+          and all('"%s"' % name in page for name in program)
+          and not {top + "quorvane.js", top + "quorvane.wasm"} & set(names),
+          "the zip's program is not one quorvane.<hash>.js and .wasm that the page names: %s"
+          % sorted(names))
+    print("the zip holds", " and ".join(program))
 
     with open(os.path.join(build, "build.ninja")) as f:
         line = next((l for l in f if l.startswith("build app/quorvane.js:")), "")

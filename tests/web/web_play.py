@@ -21,6 +21,8 @@ Usage: web_play.py chromium|chromium-no-webgl|tablet|firefox SITE-FOLDER
 Set QUORVANE_WEB_SHOTS to a folder to keep screenshots there.
 """
 import functools
+import glob
+import gzip
 import http.server
 import math
 import os
@@ -90,6 +92,12 @@ class Failure(Exception):
     pass
 
 
+def program(site):
+    """The site's program, quorvane.<hash>.wasm, or None while it is not built."""
+    found = glob.glob(os.path.join(site, "quorvane.*.wasm"))
+    return os.path.basename(found[0]) if len(found) == 1 else None
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -97,10 +105,11 @@ def check(condition, message):
 
 class Server:
     """Python's static file server on a free port of 127.0.0.1; the paths in
-    missing are answered with 404."""
+    missing are answered with 404. With compress, .js and .wasm go out
+    gzip-compressed to a browser that takes it, as web servers send them."""
 
-    def __init__(self, folder, missing=frozenset()):
-        handler = functools.partial(Quiet, directory=folder, missing=missing)
+    def __init__(self, folder, missing=frozenset(), compress=False):
+        handler = functools.partial(Quiet, directory=folder, missing=missing, compress=compress)
         self.httpd = QuietServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
@@ -118,13 +127,24 @@ class QuietServer(http.server.ThreadingHTTPServer):
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
-    def __init__(self, *args, missing=frozenset(), **kwargs):
+    def __init__(self, *args, missing=frozenset(), compress=False, **kwargs):
         self.missing = missing
+        self.compress = compress
         super().__init__(*args, **kwargs)
 
     def do_GET(self):
         if self.path in self.missing:
             self.send_error(404)
+        elif (self.compress and self.path.endswith((".js", ".wasm"))
+              and "gzip" in self.headers.get("Accept-Encoding", "")):
+            with open(self.translate_path(self.path), "rb") as f:
+                body = gzip.compress(f.read(), 6)
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(self.path))
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
         else:
             super().do_GET()
 
@@ -356,7 +376,7 @@ def cannot_start(site):
     # the page's, and what the game still does after that (then the notice
     # must still be there).
     cases = [
-        ("the program missing", {"/quorvane.wasm"}, None, None),
+        ("the program missing", {"/" + program(site)}, None, None),
         ("the canvas refused", set(),
          "HTMLCanvasElement.prototype.getContext = function () { return null; };",
          "window.quorvaneShownAt !== undefined"),
@@ -392,7 +412,7 @@ def main():
     if browser_name not in VARIANTS:
         print("usage: web_play.py %s SITE-FOLDER" % "|".join(VARIANTS))
         return 2
-    if not os.path.exists(os.path.join(site, "quorvane.wasm")):
+    if not program(site):
         print("SKIP: no web build in %s (./setup web --build-only makes it)" % site)
         return 77
     shots = os.environ.get("QUORVANE_WEB_SHOTS")
