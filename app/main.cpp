@@ -16,8 +16,9 @@ int main(int argc, char* argv[]) {
     ApplyDesktopIdentity();
     rules::Module1 state;
     // The prompt opens over the main window, which exists by the time it is asked.
-    screens::Form1 form1(state, [&form1](const rules::Text& title, const rules::Text& text) {
-        return forms::InputBox(title, text, &form1);
+    screens::Form1 form1(state, [&form1](const rules::Text& title, const rules::Text& text,
+                                         forms::PromptAnswered answered) {
+        forms::InputBox(title, text, &form1, std::move(answered));
     });
     return platform::Finished(forms::Run(app, form1));
 }

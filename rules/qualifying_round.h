@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string_view>
 
 #include "rules/game_state.h"
@@ -33,13 +32,36 @@ constexpr QualifyVerdict AdmittedVerdict{true, u"Поздравляем, ",
 constexpr QualifyVerdict RefusedVerdict{false, u"Сожалеем, ",
                                         u"Вы не можете стать участником игры."};
 
-// The modal text prompt: takes a title and a prompt text, returns the typed
-// text after OK and the empty text after Cancel or closing.
-using Prompt = std::function<Text(const Text& title, const Text& text)>;
+// One prompt of the round: its title and its text.
+struct QualifyingPrompt {
+    Text Title;
+    Text PromptText;
+};
 
-// Asks the name and the twenty questions, writes the player's name, replies,
-// marks and score into the state and returns the verdict. Leaves the
-// winnings and the answer flags alone.
-QualifyVerdict RunQualifyingRound(Module1& state, const Prompt& prompt);
+// The qualifying round, one prompt at a time: the name first, then the
+// twenty questions in order. Each answer is written into the state as it
+// comes (the name, the reply and its mark); once the last one is in, the
+// score is written and the verdict is ready. A round that is answered to
+// its end leaves the winnings and the answer flags alone. Answers after the
+// last prompt change nothing.
+class QualifyingRound {
+  public:
+    explicit QualifyingRound(Module1& state);
+
+    // The prompt that is up now; empty once the round has finished.
+    QualifyingPrompt Current() const;
+    // The typed text after OK.
+    void Answer(Text reply);
+    // Cancel, or the prompt closed: the empty reply.
+    void Cancel();
+    bool Finished() const { return m_step > QualifyingQuestions; }
+    // The outcome of the replies so far; the round's verdict once finished.
+    QualifyVerdict Verdict() const;
+
+  private:
+    Module1& m_state;
+    // 0 while the name is asked, k while question k is.
+    int m_step = 0;
+};
 
 }  // namespace rules

@@ -14,7 +14,7 @@
 
 namespace screens {
 
-Form1::Form1(rules::Module1& state, rules::Prompt prompt)
+Form1::Form1(rules::Module1& state, OpenPrompt prompt)
     : forms::Form(Form1Design()),
       m_state(state),
       m_prompt(std::move(prompt)),
@@ -60,8 +60,39 @@ void Form1::QuestionConfirmed() {
                                    LabelNamed("Label47").text());
 }
 
+// The round asks its prompts one after another, each opened by the answer
+// to the one before, and shows the verdict after the last.
 void Form1::Command1_Click() {
-    ShowVerdict(rules::RunQualifyingRound(m_state, m_prompt));
+    // Its prompts take all input while the round is under way.
+    if (m_round) {
+        return;
+    }
+    m_round.emplace(m_state);
+    AskCurrentPrompt();
+}
+
+void Form1::AskCurrentPrompt() {
+    const rules::QualifyingPrompt prompt = m_round->Current();
+    m_prompt(prompt.Title, prompt.PromptText,
+             [this](std::optional<rules::Text> reply) { PromptAnswered(std::move(reply)); });
+}
+
+void Form1::PromptAnswered(std::optional<rules::Text> reply) {
+    if (!m_round) {
+        return;
+    }
+    if (reply) {
+        m_round->Answer(std::move(*reply));
+    } else {
+        m_round->Cancel();
+    }
+    if (!m_round->Finished()) {
+        AskCurrentPrompt();
+        return;
+    }
+    const rules::QualifyVerdict verdict = m_round->Verdict();
+    m_round.reset();
+    ShowVerdict(verdict);
 }
 
 void Form1::ShowVerdict(const rules::QualifyVerdict& verdict) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "rules/game_state.h"
 #include "rules/qualifying_round.h"
 #include "screens/forms/form.h"
@@ -9,13 +12,19 @@ class QLabel;
 
 namespace screens {
 
+// Opens the modal text prompt with a title and a text and returns at once;
+// the answer comes later: the typed text after OK, nothing after Cancel or
+// closing.
+using OpenPrompt = std::function<void(const rules::Text& title, const rules::Text& text,
+                                      std::function<void(std::optional<rules::Text>)> answered)>;
+
 // The main window: starts the qualifying round, shows its verdict, the
 // board and the winnings, and ends the program from its exit control.
 class Form1 : public forms::Form {
     Q_OBJECT
 
   public:
-    Form1(rules::Module1& state, rules::Prompt prompt);
+    Form1(rules::Module1& state, OpenPrompt prompt);
 
     PageWindows& Pages() { return m_pages; }
 
@@ -28,6 +37,8 @@ class Form1 : public forms::Form {
 
   private:
     void Command1_Click();
+    void AskCurrentPrompt();
+    void PromptAnswered(std::optional<rules::Text> reply);
     void Cell_Click(int cell);
     void Label49_Click();
     void ShowVerdict(const rules::QualifyVerdict& verdict);
@@ -38,7 +49,9 @@ class Form1 : public forms::Form {
     QLabel& LabelNamed(std::string_view name) const;
 
     rules::Module1& m_state;
-    rules::Prompt m_prompt;
+    OpenPrompt m_prompt;
+    // The qualifying round under way, while its prompts are up.
+    std::optional<rules::QualifyingRound> m_round;
     PageWindows m_pages;
 };
 

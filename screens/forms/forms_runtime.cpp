@@ -94,7 +94,8 @@ double ScreenHeight() {
     return ToTwips(PrimaryScreenSize().height());
 }
 
-std::u16string InputBox(const std::u16string& title, const std::u16string& text, QWidget* parent) {
+void InputBox(const std::u16string& title, const std::u16string& text, QWidget* parent,
+              PromptAnswered answered) {
     // Answered, the prompt stays on the screen until the next one or the
     // window in front has the focus, and lives on until the next one goes.
     auto* dialog = new HandedOverPrompt(parent);
@@ -112,10 +113,16 @@ std::u16string InputBox(const std::u16string& title, const std::u16string& text,
     dialog->setOkButtonText(QStringLiteral(u"ОК"));
     dialog->setCancelButtonText(QStringLiteral(u"Отмена"));
     ShapeLikeAnInputBox(*dialog, parent);
-    if (dialog->Ask() != QDialog::Accepted) {
-        return {};
-    }
-    return dialog->textValue().toStdU16String();
+    dialog->Ask([dialog, answered = std::move(answered)](bool accepted) {
+        if (!answered) {
+            return;
+        }
+        if (accepted) {
+            answered(dialog->textValue().toStdU16String());
+        } else {
+            answered(std::nullopt);
+        }
+    });
 }
 
 int Run(QApplication& app, Form& startup) {

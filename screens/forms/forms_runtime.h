@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 class QApplication;
@@ -17,11 +19,15 @@ void PrepareApplication(QApplication& app);
 double ScreenWidth();
 double ScreenHeight();
 
+// What a prompt's answer is handed to: the typed text after OK, nothing
+// after Cancel or closing.
+using PromptAnswered = std::function<void(std::optional<std::u16string> reply)>;
+
 // The modal text prompt: title and text, an empty input field, OK and
 // Cancel, one width with the text wrapped, centred over parent when there
-// is one. Returns the typed text after OK, the empty text otherwise.
-std::u16string InputBox(const std::u16string& title, const std::u16string& text,
-                        QWidget* parent = nullptr);
+// is one. Opens and returns at once; answered runs when the player answers.
+void InputBox(const std::u16string& title, const std::u16string& text, QWidget* parent,
+              PromptAnswered answered);
 
 // Shows the startup window and runs the event loop until the program ends.
 int Run(QApplication& app, Form& startup);

@@ -1,57 +1,29 @@
 #include "screens/forms/prompt_handover.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QEventLoop>
 #include <QLineEdit>
-#include <QPointer>
-#include <QTimer>
+#include <algorithm>
 
 #include "screens/forms/focus_handoff.h"
 #include "screens/forms/form.h"
 
 namespace forms {
 
-namespace {
+HandedOverPrompt::HandedOverPrompt(QWidget* parent) : QInputDialog(parent) {}
 
-// The prompt last answered that is still on the screen.
-QPointer<HandedOverPrompt>& Answered() {
-    static QPointer<HandedOverPrompt> answered;
-    return answered;
+QList<HandedOverPrompt*> HandedOverPrompt::Chain() const {
+    if (parentWidget() == nullptr) {
+        return {const_cast<HandedOverPrompt*>(this)};
+    }
+    return parentWidget()->findChildren<HandedOverPrompt*>(Qt::FindDirectChildrenOnly);
 }
 
-// The prompt being asked now, if any.
-QPointer<HandedOverPrompt>& Asking() {
-    static QPointer<HandedOverPrompt> asking;
-    return asking;
-}
-
-// The prompt that went last, kept until the next one goes.
-QPointer<HandedOverPrompt>& Retired() {
-    static QPointer<HandedOverPrompt> retired;
-    return retired;
-}
-
-// A prompt without a parent window would outlive the application, and the
-// fonts it holds with it.
-void DeleteKeptPrompts() {
-    delete Answered().data();
-    delete Retired().data();
-}
-
-}  // namespace
-
-HandedOverPrompt::HandedOverPrompt(QWidget* parent) : QInputDialog(parent) {
-    static const bool cleanedUp = (qAddPostRoutine(&DeleteKeptPrompts), true);
-    static_cast<void>(cleanedUp);
-}
-
-int HandedOverPrompt::Ask() {
-    Asking() = this;
+void HandedOverPrompt::Ask(std::function<void(bool accepted)> answered) {
+    m_answeredHandler = std::move(answered);
+    // QDialog::open() would make the prompt modal to its window alone; the
+    // pages, windows of their own, take no input while it is up either.
     setWindowModality(Qt::ApplicationModal);
     setResult(QDialog::Rejected);
-    QEventLoop loop;
-    connect(this, &HandedOverPrompt::finished, &loop, &QEventLoop::quit);
     show();
     // The field takes the keys. Qt 6.8 for WebAssembly activates a prompt
     // opened by a click before its controls are shown, and the focus goes
@@ -59,17 +31,6 @@ int HandedOverPrompt::Ask() {
     if (auto* field = findChild<QLineEdit*>()) {
         field->setFocus();
     }
-    loop.exec(QEventLoop::DialogExec);
-    Asking() = nullptr;
-    // A prompt asked before that never had to give way goes now at the
-    // latest.
-    if (Answered() != nullptr && Answered() != this) {
-        Answered()->Retire();
-    }
-    Answered() = this;
-    // Once the handler is done asking; a prompt asked meanwhile sees to it.
-    QTimer::singleShot(0, qApp, &HandedOverPrompt::RetireAnswered);
-    return result();
 }
 
 void HandedOverPrompt::done(int result) {
@@ -77,42 +38,65 @@ void HandedOverPrompt::done(int result) {
     if (m_answered) {
         return;
     }
+    // A prompt answered before that never had to give way goes now at the
+    // latest.
+    for (HandedOverPrompt* earlier : Chain()) {
+        if (earlier != this && earlier->IsWaiting()) {
+            earlier->Retire();
+        }
+    }
     m_answered = true;
     setResult(result);
     emit finished(result);
+    if (result == QDialog::Accepted) {
+        emit accepted();
+    } else {
+        emit rejected();
+    }
+    // The answer may open the next prompt, which then takes over.
+    if (m_answeredHandler) {
+        const auto handler = std::move(m_answeredHandler);
+        handler(result == QDialog::Accepted);
+    }
+    const QList<HandedOverPrompt*> chain = Chain();
+    const bool followed = std::any_of(chain.begin(), chain.end(),
+                                      [](const HandedOverPrompt* p) { return p->IsAsking(); });
+    if (!followed && !m_retired) {
+        if (Form* front = Form::Front()) {
+            HandFocusOver(*this, *front);
+        }
+        Retire();
+        Form::ActivateFront();
+    }
 }
 
 bool HandedOverPrompt::event(QEvent* event) {
     // The new prompt has the activation: the one before may go.
-    if (event->type() == QEvent::WindowActivate && Answered() != nullptr && Answered() != this) {
-        Answered()->Retire();
-        Answered() = nullptr;
+    if (event->type() == QEvent::WindowActivate && !m_answered) {
+        for (HandedOverPrompt* earlier : Chain()) {
+            if (earlier != this && earlier->IsWaiting()) {
+                earlier->Retire();
+            }
+        }
     }
     return QInputDialog::event(event);
 }
 
-void HandedOverPrompt::RetireAnswered() {
-    HandedOverPrompt* answered = Answered();
-    if (answered == nullptr || Asking() != nullptr) {
-        return;
-    }
-    Answered() = nullptr;
-    if (Form* front = Form::Front()) {
-        HandFocusOver(*answered, *front);
-    }
-    answered->Retire();
-    Form::ActivateFront();
-}
-
 void HandedOverPrompt::Retire() {
+    m_retired = true;
     hide();
     // A screen reader may still be busy with the prompt's last events when
     // the next one comes up, and fails on the new one if this one is gone by
-    // then: it is deleted when the next one leaves.
-    if (Retired() != nullptr && Retired() != this) {
-        Retired()->deleteLater();
+    // then: it is deleted when the next one goes. One of no window has no
+    // next one.
+    for (HandedOverPrompt* earlier : Chain()) {
+        if (earlier != this && earlier->m_retired) {
+            earlier->deleteLater();
+        }
     }
-    Retired() = this;
+    if (parentWidget() == nullptr) {
+        deleteLater();
+    }
 }
 
 }  // namespace forms

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "../support/design_face.h"
+#include "../support/prompt_at_once.h"
 #include "screens/form1.h"
 #include "screens/form1_design.h"
 #include "screens/forms/design_figures.h"
@@ -395,7 +396,8 @@ class Form1DesignTest : public QObject {
     void init() {
         m_state = {};
         m_form = std::make_unique<screens::Form1>(
-            m_state, [](const rules::Text&, const rules::Text&) { return rules::Text(); });
+            m_state, testing_support::AnsweredAtOnce(
+                         [](const rules::Text&, const rules::Text&) { return rules::Text(); }));
         m_form->Show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }

@@ -24,11 +24,15 @@ struct ScriptedPrompt {
     std::vector<rules::Text> replies;
     std::vector<rules::Text> titles;
 
-    rules::Prompt Prompt() {
-        return [this](const rules::Text& title, const rules::Text&) {
+    screens::OpenPrompt Prompt() {
+        return [this](const rules::Text& title, const rules::Text&, const auto& answered) {
             const std::size_t asked = titles.size();
             titles.push_back(title);
-            return asked < replies.size() ? replies[asked] : rules::Text();
+            if (asked < replies.size()) {
+                answered(replies[asked]);
+            } else {
+                answered(std::nullopt);
+            }
         };
     }
 };

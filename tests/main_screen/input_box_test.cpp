@@ -12,6 +12,7 @@
 #include <QStyleFactory>
 #include <QtTest>
 #include <functional>
+#include <optional>
 
 #include "rules/qualifying_round.h"
 #include "screens/form1.h"
@@ -31,17 +32,21 @@ QPushButton* Button(QInputDialog* dialog, QDialogButtonBox::StandardButton which
     return dialog->findChild<QDialogButtonBox*>()->button(which);
 }
 
-// Runs `answer` on the prompt as soon as it is open.
-void WhenPromptOpens(std::function<void(QInputDialog*)> answer) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            answer(dialog);
-        }
+// What came back from a prompt: nothing yet, a reply, or the answer of
+// Cancel or closing.
+struct Answer {
+    bool came = false;
+    std::optional<rules::Text> reply;
+};
+
+// Opens the prompt, which returns at once, and hands back the prompt now open.
+QInputDialog* Open(const std::u16string& title, const std::u16string& text, QWidget* parent,
+                   Answer& answer) {
+    forms::InputBox(title, text, parent, [&answer](std::optional<rules::Text> reply) {
+        answer.came = true;
+        answer.reply = std::move(reply);
     });
-    poll->start(10);
+    return qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
 }
 
 // A desktop whose style puts icons on dialog buttons, as several do.
@@ -70,22 +75,24 @@ struct PromptLook {
 PromptLook LookOfOpenPrompt(const std::u16string& title, const std::u16string& text,
                             QWidget* parent) {
     PromptLook look;
-    WhenPromptOpens([&look](QInputDialog* dialog) {
-        look.frame = dialog->frameGeometry();
-        look.geometry = dialog->geometry();
-        look.flags = dialog->windowFlags();
-        const auto* label = dialog->findChild<QLabel*>();
-        look.wraps = label->wordWrap();
-        look.textFits = label->height() >= label->heightForWidth(label->width());
-        look.iconsOnButtons = false;
-        for (const QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons()) {
-            look.iconsOnButtons = look.iconsOnButtons || !button->icon().isNull();
-        }
-        // The field holds the dialog's focus: it has the keyboard once the box has.
-        look.fieldFocused = dialog->focusWidget() == dialog->findChild<QLineEdit*>();
-        dialog->reject();
-    });
-    forms::InputBox(title, text, parent);
+    Answer answer;
+    QInputDialog* dialog = Open(title, text, parent, answer);
+    if (dialog == nullptr || !QTest::qWaitForWindowExposed(dialog)) {
+        return look;
+    }
+    look.frame = dialog->frameGeometry();
+    look.geometry = dialog->geometry();
+    look.flags = dialog->windowFlags();
+    const auto* label = dialog->findChild<QLabel*>();
+    look.wraps = label->wordWrap();
+    look.textFits = label->height() >= label->heightForWidth(label->width());
+    look.iconsOnButtons = false;
+    for (const QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons()) {
+        look.iconsOnButtons = look.iconsOnButtons || !button->icon().isNull();
+    }
+    // The field holds the dialog's focus: it has the keyboard once the box has.
+    look.fieldFocused = dialog->focusWidget() == dialog->findChild<QLineEdit*>();
+    dialog->reject();
     return look;
 }
 
@@ -96,24 +103,20 @@ class InputBoxTest : public QObject {
 
   private slots:
     void russianButtonsAndEmptyField() {
-        QString okText, cancelText, title, label, field;
-        bool modal = false;
-        WhenPromptOpens([&](QInputDialog* dialog) {
-            okText = Button(dialog, QDialogButtonBox::Ok)->text();
-            cancelText = Button(dialog, QDialogButtonBox::Cancel)->text();
-            title = dialog->windowTitle();
-            label = dialog->findChild<QLabel*>()->text();
-            field = dialog->findChild<QLineEdit*>()->text();
-            modal = dialog->windowModality() == Qt::ApplicationModal;
-            dialog->reject();
-        });
-        forms::InputBox(u"Познакомимся?", u"Введите Ваше имя (не более 25 символов.)");
-        QCOMPARE(okText, u"\u041E\u041A"_s);
-        QCOMPARE(cancelText, u"Отмена"_s);
-        QCOMPARE(title, u"Познакомимся?"_s);
-        QCOMPARE(label, u"Введите Ваше имя (не более 25 символов.)"_s);
-        QVERIFY(field.isEmpty());
-        QVERIFY(modal);
+        Answer answer;
+        QInputDialog* dialog =
+            Open(u"Познакомимся?", u"Введите Ваше имя (не более 25 символов.)", nullptr, answer);
+        QVERIFY(dialog != nullptr);
+        QVERIFY(!answer.came);
+        QCOMPARE(Button(dialog, QDialogButtonBox::Ok)->text(), u"\u041E\u041A"_s);
+        QCOMPARE(Button(dialog, QDialogButtonBox::Cancel)->text(), u"Отмена"_s);
+        QCOMPARE(dialog->windowTitle(), u"Познакомимся?"_s);
+        QCOMPARE(dialog->findChild<QLabel*>()->text(),
+                 u"Введите Ваше имя (не более 25 символов.)"_s);
+        QVERIFY(dialog->findChild<QLineEdit*>()->text().isEmpty());
+        QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+        dialog->reject();
+        QVERIFY(answer.came && !answer.reply);
         // Qt's own texts, as in the field's context menu, are Russian.
         QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), u"В&ставить"_s);
     }
@@ -131,18 +134,25 @@ class InputBoxTest : public QObject {
         QFETCH(QString, typed);
         QFETCH(int, how);
         QFETCH(QString, expected);
-        WhenPromptOpens([typed, how](QInputDialog* dialog) {
-            TypeText(dialog->findChild<QLineEdit*>(), typed);
-            if (how == 0) {
-                QTest::mouseClick(Button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
-            } else if (how == 1) {
-                QTest::mouseClick(Button(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
-            } else {
-                dialog->reject();
-            }
-        });
-        const rules::Text reply = forms::InputBox(u"4", u"Сколько секунд в минуте?");
-        QCOMPARE(QString::fromStdU16String(reply), expected);
+        Answer answer;
+        QInputDialog* dialog = Open(u"4", u"Сколько секунд в минуте?", nullptr, answer);
+        QVERIFY(dialog != nullptr);
+        TypeText(dialog->findChild<QLineEdit*>(), typed);
+        if (how == 0) {
+            QTest::mouseClick(Button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        } else if (how == 1) {
+            QTest::mouseClick(Button(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
+        } else {
+            dialog->reject();
+        }
+        QVERIFY(answer.came);
+        QCOMPARE(answer.reply.has_value(), how == 0);
+        QCOMPARE(QString::fromStdU16String(answer.reply.value_or(rules::Text())), expected);
+        // Answered a second time, as by a key queued behind the first, it
+        // answers nothing more.
+        answer = {};
+        dialog->accept();
+        QVERIFY(!answer.came);
     }
 
     // A short and a long question: one width, narrower than the main window,
@@ -152,8 +162,7 @@ class InputBoxTest : public QObject {
     void looksLikeAPlainInputBox() {
         QApplication::setStyle(new IconButtonsStyle);
         rules::Module1 state;
-        screens::Form1 form1(state,
-                             [](const rules::Text&, const rules::Text&) { return rules::Text(); });
+        screens::Form1 form1(state, [](const rules::Text&, const rules::Text&, const auto&) {});
         form1.Show();
         QVERIFY(QTest::qWaitForWindowExposed(&form1));
 
@@ -186,41 +195,55 @@ class InputBoxTest : public QObject {
         }
     }
 
-    // A whole round from the start button through the real prompt: the
-    // main window takes no input while a prompt is open.
+    // A whole round from the start button through the real prompt, each
+    // prompt opened by the answer to the one before with no event loop of
+    // its own: the start button's click returns with the name prompt up,
+    // and each Return with the next prompt up. The main window takes no
+    // input while a prompt is open, and the prompt answered last goes once
+    // the verdict is shown.
     void roundThroughThePrompt() {
         rules::Module1 state;
         screens::Form1* form = nullptr;
-        screens::Form1 form1(state, [&form](const rules::Text& title, const rules::Text& text) {
-            return forms::InputBox(title, text, form);
+        screens::Form1 form1(state, [&form](const rules::Text& title, const rules::Text& text,
+                                            forms::PromptAnswered answered) {
+            forms::InputBox(title, text, form, std::move(answered));
         });
         form = &form1;
         form1.Show();
         QVERIFY(QTest::qWaitForWindowExposed(&form1));
 
-        int asked = 0;
-        bool blocked = true;
-        std::function<void(QInputDialog*)> answer = [&](QInputDialog* dialog) {
-            blocked = blocked && QApplication::activeModalWidget() == dialog &&
-                      dialog->parentWidget() == &form1;
+        QTest::mouseClick(form1.ControlAs<QPushButton>("Command1"), Qt::LeftButton);
+        QInputDialog* previous = nullptr;
+        for (int asked = 0; asked < 21; ++asked) {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            QVERIFY2(dialog != nullptr && dialog != previous, qPrintable(QString::number(asked)));
+            QCOMPARE(dialog->parentWidget(), &form1);
+            QCOMPARE(dialog->windowTitle(),
+                     asked == 0 ? u"Познакомимся?"_s : QString::number(asked));
+            QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
             const QString reply =
                 asked == 0 ? u"Мария"_s
                            : QString::fromStdU16String(
                                  std::u16string(rules::QualifyingTable[asked - 1].ExpectedReply));
-            ++asked;
             TypeText(dialog->findChild<QLineEdit*>(), reply);
             QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Return);
-            if (asked < 21) {
-                WhenPromptOpens(answer);
-            }
-        };
-        WhenPromptOpens(answer);
-        QTest::mouseClick(form1.ControlAs<QPushButton>("Command1"), Qt::LeftButton);
-        QCOMPARE(asked, 21);
-        QVERIFY(blocked);
+            previous = dialog;
+        }
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(!previous->isVisible());
         QCOMPARE(state.QualifyScore, 20);
         QCOMPARE(form1.ControlAs<QLabel>("Lbl4")->text(), u"Мария"_s);
         QVERIFY(!form1.Control("Frame1")->isHidden());
+
+        // The start button's click during a round starts no second one.
+        QTest::mouseClick(form1.ControlAs<QPushButton>("Command1"), Qt::LeftButton);
+        auto* name = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QVERIFY(name != nullptr);
+        form1.ControlAs<QPushButton>("Command1")->click();
+        QCOMPARE(QApplication::activeModalWidget(), name);
+        name->reject();
+        QCOMPARE(qobject_cast<QInputDialog*>(QApplication::activeModalWidget())->windowTitle(),
+                 u"1"_s);
     }
 };
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "../support/effect_recorder.h"
+#include "../support/prompt_at_once.h"
 #include "expected_pages.h"
 #include "rules/question_bank.h"
 #include "screens/form1.h"
@@ -131,7 +132,8 @@ class PagePlayTest : public QObject {
 void PagePlayTest::wholeGameFromTheBoard() {
     rules::Module1 state;
     screens::Form1 form1(state,
-                         [](const rules::Text&, const rules::Text&) { return rules::Text(); });
+                         testing_support::AnsweredAtOnce(
+                             [](const rules::Text&, const rules::Text&) { return rules::Text(); }));
     form1.Show();
     form1.Control("Frame1")->show();  // the board, as after an admission
     auto& figure = *form1.ControlAs<QLabel>("Lbl1");
@@ -275,7 +277,8 @@ void PagePlayTest::closedQuestionStaysClosed() {
 void PagePlayTest::confirmThroughAnotherCell() {
     rules::Module1 state;
     screens::Form1 form1(state,
-                         [](const rules::Text&, const rules::Text&) { return rules::Text(); });
+                         testing_support::AnsweredAtOnce(
+                             [](const rules::Text&, const rules::Text&) { return rules::Text(); }));
     form1.Show();
     form1.Control("Frame1")->show();
     QTest::mouseClick(form1.Control("Label1"), Qt::LeftButton);
@@ -421,7 +424,8 @@ void PagePlayTest::doubleClickStaysInItsWindow() {
     quint64 time = 1'000'000'000;
     rules::Module1 state;
     screens::Form1 form1(state,
-                         [](const rules::Text&, const rules::Text&) { return rules::Text(); });
+                         testing_support::AnsweredAtOnce(
+                             [](const rules::Text&, const rules::Text&) { return rules::Text(); }));
     form1.Show();
     QWidget& board = *form1.Control("Frame1");
     board.show();

@@ -21,6 +21,7 @@
 #include <random>
 #include <string>
 
+#include "../support/prompt_at_once.h"
 #include "rules/qualifying_round.h"
 #include "rules/question_bank.h"
 #include "screens/form1.h"
@@ -291,9 +292,10 @@ class BurstPlayer : public QObject {
     unsigned m_seed;
     std::mt19937 m_random;
     rules::Module1 m_state;
-    screens::Form1 m_form1{m_state, [this](const rules::Text& title, const rules::Text& text) {
-                               return Ask(title, text);
-                           }};
+    screens::Form1 m_form1{m_state, testing_support::AnsweredAtOnce(
+                                        [this](const rules::Text& title, const rules::Text& text) {
+                                            return Ask(title, text);
+                                        })};
     robustness::InputClock m_clock;
     std::array<bool, Cells + 1> m_clicked{};
     std::array<bool, Cells + 1> m_closed{};

@@ -11,6 +11,8 @@
 #include <QtTest>
 #include <algorithm>
 
+#include "../support/played_round.h"
+#include "../support/prompt_at_once.h"
 #include "rules/qualifying_round.h"
 #include "rules/question_bank.h"
 #include "screens/form1.h"
@@ -28,29 +30,18 @@ Text Expected(int k) {
     return Text(rules::QualifyingTable[k - 1].ExpectedReply);
 }
 
-// Puts the text into the field of the next prompt that opens, as a paste
+// Puts the text into the field of the prompt that is open, as a paste
 // would, and then presses Enter (OK) or Escape (Cancel). Notes whether the
-// field held any text before; a prompt without a field is cancelled.
-void AnswerNextPrompt(const Text& typed, Qt::Key key, bool& prefilled) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, typed, key, &prefilled] {
-        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            return;
-        }
-        poll->deleteLater();
-        poll->stop();
-        auto* field = dialog->findChild<QLineEdit*>();
-        if (field == nullptr) {
-            dialog->reject();
-            return;
-        }
-        prefilled = !field->text().isEmpty();
-        field->selectAll();
-        field->insert(QString::fromStdU16String(typed));
-        QTest::keyClick(field, key);
-    });
-    poll->start(5);
+// field held any text before.
+void AnswerOpenPrompt(const Text& typed, Qt::Key key, bool& prefilled) {
+    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    QVERIFY(dialog != nullptr);
+    auto* field = dialog->findChild<QLineEdit*>();
+    QVERIFY(field != nullptr);
+    prefilled = !field->text().isEmpty();
+    field->selectAll();
+    field->insert(QString::fromStdU16String(typed));
+    QTest::keyClick(field, key);
 }
 
 }  // namespace
@@ -96,7 +87,7 @@ void HostileInput::round_keeps_every_text_exactly() {
     QElapsedTimer timer;
     timer.start();
     const rules::QualifyVerdict first =
-        rules::RunQualifyingRound(state, [&](const Text&, const Text&) {
+        testing_support::PlayRound(state, [&](const Text&, const Text&) {
             ++asked;
             return text;
         });
@@ -118,7 +109,7 @@ void HostileInput::round_keeps_every_text_exactly() {
     QCOMPARE(state.AnswerFlag[7], rules::AnswerFlagValue::One);
 
     int question = 0;
-    const rules::QualifyVerdict second = rules::RunQualifyingRound(
+    const rules::QualifyVerdict second = testing_support::PlayRound(
         state,
         [&](const Text&, const Text&) { return question++ == 0 ? text : Expected(question - 1); });
     QVERIFY(second.Admitted);
@@ -167,7 +158,7 @@ void HostileInput::look_alikes_of_the_answers_do_not_count() {
 
     rules::Module1 state;
     int question = 0;
-    rules::RunQualifyingRound(state, [&](const Text&, const Text&) {
+    testing_support::PlayRound(state, [&](const Text&, const Text&) {
         const int k = question++;
         return k == row ? reply : Expected(std::max(k, 1));
     });
@@ -193,8 +184,15 @@ void HostileInput::prompt_returns_what_was_typed() {
     QFETCH(Text, typed);
     QFETCH(bool, accept);
     bool prefilled = false;
-    AnswerNextPrompt(typed, accept ? Qt::Key_Return : Qt::Key_Escape, prefilled);
-    const Text returned = forms::InputBox(u"1", u"Сколько секунд в минуте?");
+    bool answered = false;
+    Text returned = u"(none)";
+    forms::InputBox(u"1", u"Сколько секунд в минуте?", nullptr, [&](std::optional<Text> reply) {
+        answered = true;
+        returned = reply.value_or(Text());
+    });
+    QVERIFY(!answered);
+    AnswerOpenPrompt(typed, accept ? Qt::Key_Return : Qt::Key_Escape, prefilled);
+    QVERIFY(answered);
     QVERIFY(!prefilled);
     QCOMPARE(returned.size(), accept ? typed.size() : 0);
     QVERIFY(returned == (accept ? typed : Text()));
@@ -212,10 +210,10 @@ void HostileInput::name_is_shown_within_its_box() {
     rules::Module1 state;
     Text name;
     int asked = 0;
-    screens::Form1 form1(state, [&](const Text&, const Text&) {
-        const int k = asked++ % 21;
-        return k == 0 ? name : Expected(k);
-    });
+    screens::Form1 form1(state, testing_support::AnsweredAtOnce([&](const Text&, const Text&) {
+                             const int k = asked++ % 21;
+                             return k == 0 ? name : Expected(k);
+                         }));
     form1.Show();
     QWidget* results = form1.Control("Frame3");
     auto* lbl4 = form1.ControlAs<QLabel>("Lbl4");

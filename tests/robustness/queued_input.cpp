@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/prompt_at_once.h"
 #include "rules/qualifying_round.h"
 #include "rules/question_bank.h"
 #include "screens/form1.h"
@@ -33,11 +34,11 @@ struct Game {
     rules::Module1 state;
     int asked = 0;
     screens::Form1 form1{
-        state, [this](const rules::Text&, const rules::Text&) {
+        state, testing_support::AnsweredAtOnce([this](const rules::Text&, const rules::Text&) {
             const int k = asked++ % (rules::QualifyingQuestions + 1);
             return k == 0 ? rules::Text(u"Иван")
                           : rules::Text(rules::QualifyingTable[std::size_t(k - 1)].ExpectedReply);
-        }};
+        })};
     robustness::InputClock clock;
 
     Game() {

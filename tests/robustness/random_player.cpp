@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/prompt_at_once.h"
 #include "rules/qualifying_round.h"
 #include "rules/question_bank.h"
 #include "screens/form1.h"
@@ -105,7 +106,9 @@ class Player {
         m_form1.reset();
         m_state = std::make_unique<rules::Module1>();
         m_form1 = std::make_unique<screens::Form1>(
-            *m_state, [this](const Text& title, const Text& text) { return Ask(title, text); });
+            *m_state, testing_support::AnsweredAtOnce([this](const Text& title, const Text& text) {
+                return Ask(title, text);
+            }));
         m_form1->Show();
         m_model = Model();
         m_lbl4Geometry = Label("Lbl4")->geometry();

@@ -7,9 +7,9 @@
 
 using namespace Qt::StringLiterals;
 using rules::Module1;
+using rules::QualifyingRound;
 using rules::QualifyingTable;
 using rules::QualifyVerdict;
-using rules::RunQualifyingRound;
 using rules::Text;
 
 namespace {
@@ -18,19 +18,26 @@ QString Q(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Plays the part of the modal prompt: records what it is asked and answers
-// from a script (the name first, then the twenty replies); a missing line
-// behaves like Cancel.
-struct ScriptedPrompt {
+// Plays a round as the player would: records each prompt it is shown and
+// answers from a script (the name first, then the twenty replies); a
+// missing line is answered with Cancel.
+struct ScriptedPlayer {
     std::vector<Text> replies;
     std::vector<std::pair<Text, Text>> asked;
 
-    rules::Prompt Bind() {
-        return [this](const Text& title, const Text& text) {
-            asked.emplace_back(title, text);
+    QualifyVerdict Play(Module1& state) {
+        QualifyingRound round(state);
+        while (!round.Finished()) {
+            const rules::QualifyingPrompt prompt = round.Current();
+            asked.emplace_back(prompt.Title, prompt.PromptText);
             const std::size_t k = asked.size() - 1;
-            return k < replies.size() ? replies[k] : Text();
-        };
+            if (k < replies.size()) {
+                round.Answer(replies[k]);
+            } else {
+                round.Cancel();
+            }
+        }
+        return round.Verdict();
     }
 };
 
@@ -51,8 +58,8 @@ std::vector<Text> OnlyRow(int k, const Text& reply) {
 }
 
 QualifyVerdict Run(Module1& state, const std::vector<Text>& script) {
-    ScriptedPrompt prompt{script, {}};
-    return RunQualifyingRound(state, prompt.Bind());
+    ScriptedPlayer player{script, {}};
+    return player.Play(state);
 }
 
 }  // namespace
@@ -72,6 +79,9 @@ class QualifyingRoundTest : public QObject {
     void nameStoredAsTyped_data();
     void nameStoredAsTyped();
     void secondRoundReplacesTheFirst();
+    void cancelAtEachStep_data();
+    void cancelAtEachStep();
+    void nothingAfterTheLastPrompt();
 };
 
 void QualifyingRoundTest::repliesMustMatchExactly_data() {
@@ -227,9 +237,9 @@ void QualifyingRoundTest::asksNameThenTwentyQuestions() {
         u"8"_s,
     };
 
-    ScriptedPrompt prompt{AllRight(u"Петя"), {}};
+    ScriptedPlayer prompt{AllRight(u"Петя"), {}};
     Module1 state;
-    QVERIFY(RunQualifyingRound(state, prompt.Bind()).Admitted);
+    QVERIFY(prompt.Play(state).Admitted);
 
     QCOMPARE(prompt.asked.size(), std::size_t(1 + rules::QualifyingQuestions));
     QCOMPARE(Q(prompt.asked[0].first), u"Познакомимся?"_s);
@@ -300,6 +310,64 @@ void QualifyingRoundTest::secondRoundReplacesTheFirst() {
     QCOMPARE(state.Winnings, 2100);
     QCOMPARE(state.WinningsText(), u"2100");
     QVERIFY(state.AnswerFlag.items == flags.items);
+}
+
+void QualifyingRoundTest::cancelAtEachStep_data() {
+    QTest::addColumn<int>("step");  // 0 the name, k question k
+    for (int step = 0; step <= rules::QualifyingQuestions; ++step) {
+        QTest::addRow("%d", step) << step;
+    }
+}
+
+// Cancel at one prompt, every other one answered right: the round goes on
+// to the next prompt, the cancelled one counts as an empty reply.
+void QualifyingRoundTest::cancelAtEachStep() {
+    QFETCH(int, step);
+
+    Module1 state;
+    state.QualifyReply[1] = u"из прошлого тура";
+    const std::vector<Text> script = AllRight(u"Вика");
+    QualifyingRound round(state);
+    for (int k = 0; k <= rules::QualifyingQuestions; ++k) {
+        QVERIFY(!round.Finished());
+        QCOMPARE(Q(round.Current().Title), k == 0 ? u"Познакомимся?"_s : QString::number(k));
+        if (k == step) {
+            round.Cancel();
+        } else {
+            round.Answer(script[static_cast<std::size_t>(k)]);
+        }
+    }
+    QVERIFY(round.Finished());
+    QCOMPARE(Q(state.PlayerName), step == 0 ? QString() : u"Вика"_s);
+    const int expectedScore = step == 0 ? 20 : 19;
+    QCOMPARE(state.QualifyScore, expectedScore);
+    if (step > 0) {
+        QVERIFY(state.QualifyReply[step].empty());
+        QCOMPARE(int(state.QualifyMark[step]), 0);
+    }
+    QVERIFY(round.Verdict().Admitted);
+}
+
+// A reply that comes after the last prompt, as from a second OK, changes
+// neither the state nor the verdict; before the end there is no admission.
+void QualifyingRoundTest::nothingAfterTheLastPrompt() {
+    Module1 state;
+    QualifyingRound round(state);
+    const std::vector<Text> script = AllRight(u"Гоша");
+    for (std::size_t k = 0; k + 1 < script.size(); ++k) {
+        round.Answer(script[k]);
+        QVERIFY(!round.Verdict().Admitted);
+    }
+    round.Answer(script.back());
+    QVERIFY(round.Finished());
+    const Module1 after = state;
+    round.Answer(u"лишний");
+    round.Cancel();
+    QVERIFY(round.Current().Title.empty());
+    QCOMPARE(Q(state.PlayerName), u"Гоша"_s);
+    QCOMPARE(state.QualifyScore, 20);
+    QVERIFY(state.QualifyReply.items == after.QualifyReply.items);
+    QVERIFY(round.Verdict().Admitted);
 }
 
 QTEST_APPLESS_MAIN(QualifyingRoundTest)

@@ -56,11 +56,13 @@ QStringList TextsOf(const QWidget& window) {
 QStringList AdmittedMainWindowTexts() {
     rules::Module1 state;
     std::size_t asked = 0;
-    screens::Form1 form1(state, [&asked](const rules::Text&, const rules::Text&) {
-        const std::size_t row = asked++;
-        return row == 0 ? rules::Text(PlayerName)
-                        : rules::Text(rules::QualifyingTable[row - 1].ExpectedReply);
-    });
+    // The prompts answer at once, all right.
+    screens::Form1 form1(
+        state, [&asked](const rules::Text&, const rules::Text&, const auto& answered) {
+            const std::size_t row = asked++;
+            answered(row == 0 ? rules::Text(PlayerName)
+                              : rules::Text(rules::QualifyingTable[row - 1].ExpectedReply));
+        });
     form1.Show();
     form1.ControlAs<QPushButton>("Command1")->click();
     return TextsOf(form1);
