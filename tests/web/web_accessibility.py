@@ -125,9 +125,9 @@ def play(site):
         page = window_nodes(nodes, one(nodes, "group", title))
         texts = [n["name"] for n in page if n["role"] == "LabelText"]
         for q in (1, 2, 3):
-            forms = [n for n in page if n["role"] == "form"
+            forms = [n for n in page if n["role"] == "group"
                      and n["name"].startswith("Вопрос %d. " % q)]
-            check(len(forms) == 1, "page 2 has %d forms of question %d:\n%s"
+            check(len(forms) == 1, "page 2 has %d groups of question %d:\n%s"
                   % (len(forms), q, describe(page)))
             text = forms[0]["description"]
             check(text and forms[0]["name"] == "Вопрос %d. %s" % (q, text),

@@ -13,11 +13,13 @@ because a screen reader runs, and the page's is on from the start. The test
     with its title and question, and hears the verdict with the farewell
     once;
   - sits an admitted round and hears its verdict once;
-  - clicks a cell from flat review (keypad slash), hears the page named
+  - presses a cell found in browse mode, hears the page named
     "Вопросы a, b и c", its first question and its options by name, moves
     to the next option without hearing the question again, confirms it on
-    its OK button and hears the new winnings;
-  - ends the game on "Выход" and hears the page say goodbye.
+    its OK button and hears the new winnings; browse mode (Orca+A) finds
+    the cell, focus mode (Orca+A again) moves among the options;
+  - ends the game on "Выход", found in browse mode, and hears the page
+    say goodbye.
 
 Usage: web_orca.py SITE-FOLDER
 Exit status 0 passed, 1 failed, 77 skipped (no web build, Orca or Firefox
@@ -38,7 +40,7 @@ for folder in ("support", "desktops", "accessibility"):
 sys.path.insert(0, HERE)
 from x_display import Failure, check, wait_for  # noqa: E402
 from window_managers import RIGHT_REPLIES, Desktop  # noqa: E402
-from orca_game import Orca, flat_review_lines  # noqa: E402
+from orca_game import Orca  # noqa: E402
 from browsers import BrowserError, Firefox  # noqa: E402
 from web_play import Server  # noqa: E402
 
@@ -91,6 +93,19 @@ def heard_once(orca, mark, what, pattern):
     return said
 
 
+def heard_option(orca, mark):
+    """The name of the option Orca presents after mark: Orca says the name,
+    then its state and role, together or apart."""
+    radio = orca.wait_said("an option", r"radio button|переключатель", 10, mark)
+    said = orca.since(mark)
+    name = re.sub(r"\s*(not )?(selected )?radio button\.?|\s*переключатель.*", "", radio).strip()
+    if not name:
+        before = said[:said.index(radio)]
+        name = before[-1].rstrip(".") if before else ""
+    check(name and not name.startswith("Вопрос"), "the option has no name: %s" % said)
+    return name
+
+
 def play(site, scratch):
     desktop = Desktop("openbox", scratch)
     server = Server(site)
@@ -116,29 +131,34 @@ def play(site, scratch):
         verdict = heard_once(orca, mark, "the admitted verdict", r"%s.*участник" % NAME)
         print("heard the verdict: %r" % verdict)
 
-        board = flat_review_lines(desktop, orca, 8)
-        line = next((text for text in reversed(board) if re.match(r"^\d+( \d+)+$", text.strip())),
-                    None)
-        for _ in range(10):
-            if line:
-                break
-            heard = flat_review_lines(desktop, orca, 1)
-            if heard and re.match(r"^\d+( \d+)+$", heard[-1].strip()):
-                line = heard[-1]
-        check(line, "flat review found no line of cells: %s" % board)
+        # The board from browse mode (Orca+A): the next button (B) until a
+        # cell, which Return presses.
         mark = orca.mark()
-        desktop.key("KP_Divide")
+        desktop.key("KP_Insert+a")
+        orca.wait_said("browse mode", r"^Browse mode$", 10, mark)
+        for _ in range(50):
+            mark = orca.mark()
+            desktop.key("b")
+            heard = wait_for("Orca to read the next button",
+                             lambda: [t for t in orca.since(mark) if t.strip() != "b"], 10)
+            if any(re.match(r"^\d+ push button", text) for text in heard):
+                break
+        else:
+            raise Failure("browse mode found no cell among the buttons")
+        mark = orca.mark()
+        desktop.key("Return")
         page = orca.wait_said("the page's name", r"Вопросы \d+, \d+ и \d+", 15, mark)
         question = orca.wait_said("the first question", r"Вопрос \d+\. \S", 15, mark)
         number = int(re.search(r"Вопрос (\d+)\.", question).group(1))
-        option = orca.wait_said("an option by name", r"\S.* (radio button|переключатель)", 15,
-                                mark)
-        check(not option.startswith(("radio button", "not selected")),
-              "the option has no name: %r" % option)
-        print("clicked a cell from flat review; heard %r, %r and %r" % (page, question, option))
+        option = heard_option(orca, mark)
+        print("pressed a cell from browse mode; heard %r, %r and %r" % (page, question, option))
+        # Back to focus mode (Orca+A), where the arrows go to the page.
+        mark = orca.mark()
+        desktop.key("KP_Insert+a")
+        orca.wait_said("focus mode", r"^Focus mode$", 10, mark)
         mark = orca.mark()
         desktop.key("Right")
-        second = orca.wait_said("the next option", r"\S.* (radio button|переключатель)", 10, mark)
+        second = heard_option(orca, mark)
         check(not any("Вопрос %d" % number in text for text in orca.since(mark)),
               "moving to the next option repeats the question: %s" % orca.since(mark))
         print("heard the next option alone: %r" % second)
@@ -158,17 +178,21 @@ def play(site, scratch):
         winnings = heard_once(orca, mark, "the winnings", r"Ваш выигрыш - \d+ руб\.")
         print("heard after the OK: %r" % winnings)
 
+        # "Выход", a control the mouse clicks, from browse mode as a cell.
+        mark = orca.mark()
+        desktop.key("KP_Insert+a")
+        orca.wait_said("browse mode", r"^Browse mode$", 10, mark)
         for _ in range(60):
             mark = orca.mark()
-            desktop.key("Tab")
-            heard = wait_for("Orca to follow the focus",
-                             lambda: [t for t in orca.since(mark) if t.strip() != "tab"], 10)
-            if any(text.startswith("Выход ") for text in heard):
+            desktop.key("b")
+            heard = wait_for("Orca to read the next button",
+                             lambda: [t for t in orca.since(mark) if t.strip() != "b"], 10)
+            if any(text.startswith("Выход push button") for text in heard):
                 break
         else:
-            raise Failure("Tab never reached Выход")
+            raise Failure("browse mode found no Выход")
         mark = orca.mark()
-        desktop.key("space")
+        desktop.key("Return")
         orca.wait_said("the page's goodbye", r"Играть снова", 15, mark)
         check(browser.evaluate("!document.getElementById('ended').hidden"),
               "the page does not say the game has ended")
