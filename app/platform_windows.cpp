@@ -17,11 +17,17 @@ bool UnderWine() {
     return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
+// The installer and the uninstaller look for this mutex and ask for the game
+// to be closed while it exists: Windows keeps a running program's files
+// locked. Windows closes the handle when the process ends, however it ends.
+constexpr wchar_t RunningMutex[] = L"Local\\Quorvane.Running";
+
 }  // namespace
 
 namespace platform {
 
 bool PrepareStart(int, char*[]) {
+    CreateMutexW(nullptr, FALSE, RunningMutex);
     // Windows smooths text of every size (ClearType). Under Wine its font
     // engine smooths in grey and, as the fonts ask for small sizes, not at
     // all below them; Qt's FreeType engine smooths every size. Wine passes

@@ -94,7 +94,9 @@ constexpr OneBased<BankQuestion, MainGameQuestions> QuestionBank{{{
         u"Кто из французских математиков и философов XVII века сказал: "
         u"«Я мыслю, следовательно, я существую»?",
         {u"Паскаль", u"Ферма", u"Мерсенн", u"Декарт"}, 4),
-    Row(32, u"Каково наибольшее число тупых внешних углов выпуклого многоугольника?",
+    // The exterior angles of a convex polygon add up to 360°: equal ones of 60°
+    // make six sides. Two sides make no polygon, four and five make 90° and 72°.
+    Row(32, u"Сколько сторон у выпуклого многоугольника с внешними углами по 60°?",
         {u"2", u"4", u"5", u"6"}, 4),
     Row(33, u"В какой стране получила высшее образование Софья Ковалевская?",
         {u"В России", u"В Германии", u"В Швеции", u"Во Франции"}, 2),

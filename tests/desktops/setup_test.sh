@@ -7,6 +7,9 @@
 # and their own tests run after them, and a failed Qt fails the run but
 # stops nothing else; `web --build-only` builds the web build and serves
 # nothing; `windows --build-only` builds the Windows build and starts no Wine.
+# The downloads' tools are Debian 13's: installed on Debian 13, and on
+# Debian 12 what makes and enters the build root, which `test` makes before
+# anything runs in the background (sudo may ask for a password).
 # Usage: setup_test.sh PATH-TO-SETUP
 set -euo pipefail
 
@@ -33,6 +36,17 @@ printf '#!/bin/sh\necho sanitized >>%s\n' "$log" >"$scratch/clone/tools/sanitize
 chmod +x "$scratch/clone/tools/sanitized-tests"
 printf '#!/bin/sh\necho qt-wasm >>%s\necho /cache/qt-wasm\n' "$log" >"$scratch/clone/tools/web/build-qt-wasm"
 chmod +x "$scratch/clone/tools/web/build-qt-wasm"
+printf '#!/bin/sh\necho build-site >>%s\n' "$log" >"$scratch/clone/tools/web/build-site"
+chmod +x "$scratch/clone/tools/web/build-site"
+printf '#!/bin/sh\necho debian13-root >>%s\necho /cache/root\n' "$log" >"$scratch/clone/tools/debian13-root"
+chmod +x "$scratch/clone/tools/debian13-root"
+# What the downloads' tools come with here: the cross compiler on Debian 13,
+# what makes and enters the build root on Debian 12.
+if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ]; then
+    cross_tools=mingw
+else
+    cross_tools=bubblewrap
+fi
 fake python3 "echo \"python3 \$*\" >>$log"
 fake wine "echo \"wine \$*\" >>$log"
 printf '#!/bin/sh\necho build-windows "$@" >>%s\n' "$log" >"$scratch/clone/tools/build-windows"
@@ -58,11 +72,13 @@ for what in play test "web --build-only"; do
     if grep '^apt-get ' "$log" | grep -vq 'DEBIAN_FRONTEND=noninteractive'; then
         fail "$what: apt-get runs without the non-interactive front end"
     fi
-    build="$(grep '^cmake --build' "$log" | head -n1)" || fail "$what: nothing built"
+    build="$(grep -e '^cmake --build' -e '^build-site$' "$log" | head -n1)" ||
+        fail "$what: nothing built"
     case "$what" in
         play)
             [[ "$build" == *"--target quorvane"* ]] || fail "play builds more than the game: $build"
-            if grep -q -e '^qt-wasm$' -e '^qt-windows$' -e 'build-web' -e '^build-windows' "$log"; then
+            if grep -q -e '^qt-wasm$' -e '^qt-windows$' -e 'build-web' -e '^build-site' \
+                -e '^build-windows' -e '^debian13-root' "$log"; then
                 fail "play builds the web or the Windows build"
             fi
             grep -q '^played$' "$log" || fail "play did not start the game"
@@ -72,21 +88,26 @@ for what in play test "web --build-only"; do
             ;;
         test)
             [[ "$build" != *"--target"* ]] || fail "test does not build everything: $build"
-            grep -q '^apt-get .* install .*mingw' "$log" || fail "test does not install the cross compiler"
-            for step in qt-wasm qt-windows 'cmake --preset web' 'build-windows '; do
+            grep -q "^apt-get .* install .*$cross_tools" "$log" ||
+                fail "test does not install $cross_tools for the downloads"
+            if [ "$cross_tools" = bubblewrap ]; then
+                first="$(grep -m1 -e '^debian13-root$' -e '^qt-wasm$' -e '^qt-windows$' "$log")"
+                [ "$first" = debian13-root ] ||
+                    fail "test does not make the build root before the Qts, as a user who is not root"
+            fi
+            for step in qt-wasm qt-windows build-site 'build-windows '; do
                 grep -q "^$step" "$log" || fail "test does not run $step"
             done
             # The desktop's tests, then the sanitized ones, then those of the
             # web and Windows builds, which are made in between.
-            order="$(grep -n -e '^ctest' -e '^sanitized$' -e '^build-windows ' -e '^cmake --preset web' \
+            order="$(grep -n -e '^ctest' -e '^sanitized$' -e '^build-windows ' -e '^build-site$' \
                 "$log" | cut -d: -f2- | sed 's/^ctest.*--label-exclude.*/desktop tests/;
                 s/^ctest.*--label-regex.*/cross tests/; s/^build-windows .*/build-windows/')"
-            [ "$(echo $order)" = "desktop tests sanitized build-windows cmake --preset web cross tests" ] ||
+            [ "$(echo $order)" = "desktop tests sanitized build-windows build-site cross tests" ] ||
                 fail "test runs its steps in this order: $(echo $order)"
             ;;
         web*)
-            grep -q '^qt-wasm$' "$log" || fail "web does not build Qt for WebAssembly"
-            grep -q '^cmake --build .*build-web' "$log" || fail "web does not build the site"
+            grep -q '^build-site$' "$log" || fail "web does not build the site"
             if grep -q '^python3 ' "$log"; then
                 fail "web --build-only serves the site"
             fi
@@ -108,7 +129,8 @@ fi
 [ "$(grep -c '^ctest' "$log")" = 2 ] || fail "test does not run both test runs when Qt for Windows fails"
 : >"$log"
 PATH="$scratch/bin:$PATH" "$scratch/clone/setup" windows --build-only >/dev/null
-grep -q '^apt-get .* install .*mingw' "$log" || fail "windows: the cross compiler is not installed"
+grep -q "^apt-get .* install .*$cross_tools" "$log" ||
+    fail "windows: $cross_tools for the downloads is not installed"
 grep -q '^build-windows .*/build-windows$' "$log" || fail "windows does not build into build-windows"
 if grep -q -e '^wine ' -e '^cmake --build' "$log"; then
     fail "windows --build-only starts Wine or builds the Linux build"

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build tree into a scratch folder and
-# checks it as a user would meet it: its control fields, its files, that apt
-# can resolve its dependencies, and that the unpacked game, started from its
-# desktop entry the way a menu starts it, opens its main window on an X
+# Checks the Debian package built by dpkg-buildpackage (build_deb.sh) as a
+# user would meet it: its control fields, its files, its -dbgsym package,
+# that apt can resolve its dependencies, and, with the autopkgtest's own
+# script (debian/tests/installed-game) run on the unpacked files, that the
+# game says in one line that it has no display, and that, started from its
+# desktop entry the way a menu starts it, it opens its main window on an X
 # server of its own. Changes nothing on the system.
-# usage: check_deb.sh BUILD_DIR PACKAGE VERSION APP_ID "ICON_SIZES"
+# usage: check_deb.sh OUT_DIR PACKAGE VERSION APP_ID "ICON_SIZES" SOURCE_DIR
 set -euo pipefail
 
-build=$1 package=$2 version=$3 app_id=$4 icon_sizes=$5
-window_title=Quorvane
-wait_seconds=30
+out=$1 package=$2 version=$3 app_id=$4 icon_sizes=$5 source_dir=$6
 
-for tool in cpack dpkg dpkg-deb apt-get objdump file appstreamcli gio Xvfb xdotool xprop; do
+for tool in dpkg dpkg-deb apt-get objdump readelf file appstreamcli gio Xvfb xdotool xprop; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIPPED: $tool is not installed (./setup test installs it)"
         exit 77
@@ -25,47 +25,18 @@ fail() {
 }
 
 scratch=$(mktemp -d)
-xvfb_pid='' game_pid=''
-stop() {
-    if [ -n "$1" ]; then
-        kill "$1" 2>/dev/null || true
-        wait "$1" 2>/dev/null || true
-    fi
-}
-# The game a menu started is not a child of this shell: it is found by its
-# program, which lies in this run's scratch folder alone.
-stop_started_games() {
-    local exe
-    for exe in /proc/[0-9]*/exe; do
-        if [ "$(readlink "$exe" 2>/dev/null)" = "$scratch/root/usr/games/quorvane" ]; then
-            exe=${exe#/proc/}
-            kill "${exe%/exe}" 2>/dev/null || true
-        fi
-    done
-}
-cleanup() {
-    stop "$game_pid"
-    stop_started_games
-    stop "$xvfb_pid"
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+trap 'rm -rf "$scratch"' EXIT
 
-# --- Build the package -------------------------------------------------------
 arch=$(dpkg --print-architecture)
-deb=$scratch/out/${package}_${version}_${arch}.deb
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 || {
-    cat "$scratch/cpack.log"
-    echo "FAIL: cpack could not build the package"
-    exit 1
-}
-if [ ! -f "$deb" ]; then
-    cat "$scratch/cpack.log"
-    ls -l "$scratch/out"
-    echo "FAIL: no $(basename "$deb") was built"
-    exit 1
-fi
-echo "Built $(basename "$deb")"
+deb=$out/${package}_${version}_${arch}.deb
+dbgsym=$out/${package}-dbgsym_${version}_${arch}.deb
+for file in "$deb" "$dbgsym"; do
+    if [ ! -f "$file" ]; then
+        ls -l "$out"
+        echo "FAIL: no $(basename "$file") was built"
+        exit 1
+    fi
+done
 
 # --- Control fields ----------------------------------------------------------
 dpkg-deb -f "$deb"
@@ -186,63 +157,23 @@ grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not launch $app_id.desktop"
 
-# --- The unpacked game, started as a menu starts it, opens its window --------
-# Xvfb picks a free display itself and writes its number to the file. It does
-# not reset when the last client leaves: the game could not connect meanwhile.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq $((wait_seconds * 10))); do
-    [ -s "$scratch/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ ! -s "$scratch/display" ]; then
-    cat "$scratch/xvfb.log"
-    fail "Xvfb did not start"
-    exit 1
-fi
-export DISPLAY=:$(head -n1 "$scratch/display")
-unset WAYLAND_DISPLAY
-echo "X server on $DISPLAY"
-
-# A desktop session's menu runs the entry's Exec line with the users' PATH,
-# which on Debian holds /usr/games; here that folder is the unpacked one. gio
-# launches the entry as GLib-based menus do, and refuses one whose program is
-# not on that PATH. Nothing else is passed on from this shell.
-session_path=$(sed -n 's/^ENV_PATH[[:space:]]*PATH=//p' /etc/login.defs 2>/dev/null)
-session_path=${session_path:-/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games}
-menu_path=$(tr ':' '\n' <<<"$session_path" | sed "s|^/usr/games\$|$root/usr/games|" | paste -sd:)
-grep -qF ":$root/usr/games" <<<":$menu_path" || fail "the users' PATH ($session_path) lacks /usr/games"
-mkdir -p "$scratch/home"
-env -i HOME="$scratch/home" DISPLAY="$DISPLAY" PATH="$menu_path" gio launch "$desktop" >"$scratch/game.log" 2>&1 ||
-    fail "gio could not launch the desktop entry with PATH=$menu_path"
-window=''
-for _ in $(seq $((wait_seconds * 5))); do
-    window=$(xdotool search --onlyvisible --name "^$window_title\$" 2>/dev/null | head -n1) || true
-    [ -n "$window" ] && break
-    sleep 0.2
-done
-if [ -n "$window" ]; then
-    game_pid=$(xdotool getwindowpid "$window" 2>/dev/null) || true
-    started=$(readlink "/proc/$game_pid/exe" 2>/dev/null) || true
-    [ "$started" = "$root/usr/games/quorvane" ] ||
-        fail "the menu started '$started', not the packaged $root/usr/games/quorvane"
-fi
-if [ -z "$window" ]; then
-    cat "$scratch/game.log"
-    xwininfo -root -tree 2>/dev/null | head -n 40 || true
-    fail "the unpacked game showed no window titled '$window_title' within $wait_seconds s"
+# --- The debugging symbols ----------------------------------------------------
+# The -dbgsym package holds the game's symbols under its build id, where gdb
+# and debuginfod look, and goes with this very version of the game.
+build_id=$(readelf -n "$root/usr/games/quorvane" | sed -n 's/^ *Build ID: //p')
+if [ -z "$build_id" ]; then
+    fail "the game has no build id"
 else
-    echo "The unpacked game shows its window '$window_title' ($window)"
-    xprop -id "$window" WM_CLASS
-    # The window may be mapped a moment before its icon property is set.
-    icon=''
-    for _ in $(seq 50); do
-        xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (' && icon=yes && break
-        sleep 0.2
-    done
-    [ -n "$icon" ] || fail "the game's window has no icon of its own after 10 s"
+    debug_file=./usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
+    dpkg-deb -c "$dbgsym" | awk '{print $NF}' | grep -qxF "$debug_file" ||
+        fail "$(basename "$dbgsym") lacks $debug_file"
 fi
+dbgsym_depends=$(dpkg-deb -f "$dbgsym" Depends)
+[ "$dbgsym_depends" = "$package (= $version)" ] ||
+    fail "$(basename "$dbgsym") depends on '$dbgsym_depends', not on '$package (= $version)'"
+
+# --- The unpacked game, without a display and started as a menu starts it ----
+bash "$source_dir/debian/tests/installed-game" "$root" || fail "the installed game's checks failed"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

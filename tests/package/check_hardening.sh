@@ -18,14 +18,18 @@
 #   object of ours must carry it, so that the program is marked as soon as
 #   the toolchain's start files are.
 # Only the compilations of the targets linked into the game count: tests and
-# tools are built without the hardening flags.
+# tools are built without the hardening flags. Every one of them must also
+# carry each flag that dpkg-buildflags gives for the options debian/rules
+# sets, as Debian's own packages are built.
 # usage: check_hardening.sh DEB BUILD_DIR SHIPPED_TARGET...
+#   BUILD_DIR  the build folder of the package (obj-* in the clone that
+#              dpkg-buildpackage built)
 set -euo pipefail
 
 deb=$1 build=$2
 shift 2
 shipped="$*"
-for tool in hardening-check dpkg-deb readelf; do
+for tool in hardening-check dpkg-deb dpkg-buildflags readelf; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIPPED: $tool is not installed (./setup test installs it)"
         exit 77
@@ -68,7 +72,21 @@ for e in json.load(open(sys.argv[1])):
 commands=$(/usr/bin/python3 -c "$shipped_entries" "$database" "$shipped" commands)
 objects=$(/usr/bin/python3 -c "$shipped_entries" "$database" "$shipped" objects)
 [ -n "$objects" ] || fail "no compilation of the shipped targets ($shipped) in $database"
-without() { grep -cv -- "$1" <<<"$commands" || true; }
+without() { grep -cvF -- "$1" <<<"$commands" || true; }
+
+# The flags of dpkg-buildflags, worked out in the clone as the build did
+# (its file prefix map names the clone).
+clone=$(dirname "$build")
+options=$(sed -n 's/^export DEB_BUILD_MAINT_OPTIONS = //p' "$clone/debian/rules")
+[ -n "$options" ] || fail "debian/rules sets no DEB_BUILD_MAINT_OPTIONS"
+build_flags=$(cd "$clone" && for kind in CPPFLAGS CXXFLAGS; do
+    DEB_BUILD_MAINT_OPTIONS=$options dpkg-buildflags --get "$kind"
+done)
+echo "dpkg-buildflags ($options):" $build_flags
+for flag in $build_flags; do
+    missing=$(without " $flag ")
+    [ "$missing" -eq 0 ] || fail "$missing compilation(s) of the shipped targets went without $flag"
+done
 
 # marking_of_ours NAME FLAG NOTE: the program lacks the marking NOTE; passes
 # when the C start files lack it too and every object of ours has it.

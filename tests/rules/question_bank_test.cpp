@@ -38,6 +38,7 @@ class QuestionBankTest : public QObject {
     void rightOptionCaptions();
     void wholeBankIsConsistent();
     void fixedQuestionsVerbatim();
+    void question32IsTrue();
 };
 
 void QuestionBankTest::pageAndSlot_data() {
@@ -242,6 +243,36 @@ void QuestionBankTest::fixedQuestionsVerbatim() {
     QVERIFY(signs.contains(u"\"<\""_s));
     QCOMPARE(signs.count(u'>'), 1);
     QCOMPARE(signs.count(u'<'), 1);
+}
+
+// The exterior angles of a convex polygon, one at each vertex, add up to
+// 360°, so a convex polygon whose exterior angles all measure a degrees has
+// 360 / a sides, and only when that is a whole number of at least 3. The
+// question names the angle; exactly one option, the right one, is that count.
+void QuestionBankTest::question32IsTrue() {
+    const BankQuestion& row = QuestionBank[32];
+    QCOMPARE(row.Page, 12);
+    QVERIFY(row.Slot == Slot::Middle);
+    QCOMPARE(row.Prize, 32000);
+    QCOMPARE(row.RightOption, 4);
+
+    const QString text = Q(row.QuestionText);
+    QVERIFY2(text.contains(u"выпуклого многоугольника"_s) && text.contains(u"внешними углами"_s),
+             qPrintable(text));
+    const QRegularExpressionMatch angle = QRegularExpression(u"(\\d+)°"_s).match(text);
+    QVERIFY2(angle.hasMatch(), qPrintable(u"no angle in degrees: "_s + text));
+    const int degrees = angle.captured(1).toInt();
+    QVERIFY(degrees > 0 && degrees < 180);
+
+    const auto sidesWithEqualExteriorAngles = [](int sides, int exterior) {
+        return sides >= 3 && sides * exterior == 360;
+    };
+    for (int position = 1; position <= 4; ++position) {
+        bool isNumber = false;
+        const int sides = Q(row.OptionCaptions[position - 1]).toInt(&isNumber);
+        QVERIFY(isNumber);
+        QCOMPARE(sidesWithEqualExteriorAngles(sides, degrees), position == row.RightOption);
+    }
 }
 
 QTEST_APPLESS_MAIN(QuestionBankTest)

@@ -352,12 +352,16 @@ def cannot_start(site):
     """Where the game cannot start, the page says so in Russian and never
     stays blank: its program missing from the server, and a browser that
     refuses the canvas the game draws on."""
+    # Each case: what fails, the paths answered with 404, a script run before
+    # the page's, and what the game still does after that (then the notice
+    # must still be there).
     cases = [
-        ("the program missing", {"/quorvane.wasm"}, None),
+        ("the program missing", {"/quorvane.wasm"}, None, None),
         ("the canvas refused", set(),
-         "HTMLCanvasElement.prototype.getContext = function () { return null; };"),
+         "HTMLCanvasElement.prototype.getContext = function () { return null; };",
+         "window.quorvaneShownAt !== undefined"),
     ]
-    for what, missing, script in cases:
+    for what, missing, script, after in cases:
         server = Server(site, missing)
         browser = Chromium(WIDTH, HEIGHT)
         try:
@@ -369,6 +373,10 @@ def cannot_start(site):
                 browser.wait_for("!document.getElementById('failed').hidden", 30)
             except BrowserError:
                 raise Failure("with %s the page does not say that the game cannot start" % what)
+            if after:
+                browser.wait_for(after, 30)
+            check(not browser.evaluate("document.getElementById('failed').hidden"),
+                  "with %s the page said the game cannot start, and then hid it" % what)
             said = browser.evaluate("document.getElementById('failed').innerText")
             check("Игру не удалось запустить" in said and
                   browser.evaluate("document.getElementById('loading').hidden"

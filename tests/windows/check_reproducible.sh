@@ -10,7 +10,9 @@
 set -euo pipefail
 
 source_dir=$1 version=$2
-for tool in git cmake cpack x86_64-w64-mingw32-g++-posix makensis sha256sum; do
+# The compilers and NSIS are Debian 13's, in the build root on Debian 12
+# (tools/in-debian13), which the Qt for Windows in the cache comes with.
+for tool in git sha256sum; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIPPED: $tool is not installed (./setup test installs it)"
         exit 77
