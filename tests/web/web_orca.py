@@ -74,7 +74,9 @@ def sit_round(desktop, orca, browser, replies):
         if reply is None:
             desktop.key("Escape")
         else:
-            # The dialog has the focus while it is read; then its field.
+            # The dialog has the focus while it is read, then its field; Orca
+            # says nothing more of the field after the first prompt, so the
+            # test asks the page where the focus is before it types.
             browser.wait_for(FIELD_FOCUSED, 10)
             since = len(orca.keys_done())
             desktop.type(reply)
@@ -98,7 +100,8 @@ def heard_option(orca, mark):
     then its state and role, together or apart."""
     radio = orca.wait_said("an option", r"radio button|переключатель", 10, mark)
     said = orca.since(mark)
-    name = re.sub(r"\s*(not )?(selected )?radio button\.?|\s*переключатель.*", "", radio).strip()
+    name = re.sub(r"\s*(not )?(selected )?radio button\.?|\s*переключатель.*", "",
+                  radio).strip()
     if not name:
         before = said[:said.index(radio)]
         name = before[-1].rstrip(".") if before else ""
