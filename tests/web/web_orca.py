@@ -42,7 +42,7 @@ from x_display import Failure, check, wait_for  # noqa: E402
 from window_managers import RIGHT_REPLIES, Desktop  # noqa: E402
 from orca_game import Orca  # noqa: E402
 from browsers import BrowserError, Firefox  # noqa: E402
-from web_play import Server  # noqa: E402
+from web_play import FIELD_FOCUSED, Server  # noqa: E402
 
 SKIP = 77
 NAME = "Test"
@@ -50,11 +50,6 @@ NAME = "Test"
 
 def title_of(row):
     return "Познакомимся?" if row == 0 else str(row)
-
-
-FIELD_FOCUSED = ("(() => { const root = document.getElementById('qt-shadow-container');"
-                 " const focused = root && root.shadowRoot.activeElement;"
-                 " return !!focused && focused.tagName === 'INPUT'; })()")
 
 
 def sit_round(desktop, orca, browser, replies):
