@@ -61,9 +61,16 @@ def sit_round(desktop, orca, browser, replies):
     questions = []
     for row in range(0, 21):
         title = title_of(row)
-        heard = orca.wait_said("the prompt %s with its question" % title,
-                               r"^%s (dialog |диалог )?\S" % re.escape(title), 15, mark)
-        questions.append(heard[len(title):].strip())
+        # Orca reads the dialog by its text, the title first; or, when the
+        # field's focus comes first, by its name and role and then the field,
+        # named by the question.
+        heard = orca.wait_said("the prompt %s" % title, r"^%s \S" % re.escape(title), 15, mark)
+        question = re.sub(r"^(dialog|диалог)\b\.?", "", heard[len(title):].strip()).strip()
+        if not question:
+            field = orca.wait_said("the question of prompt %s" % title,
+                                   r"\S (entry|поле ввода)\.?$", 15, mark)
+            question = re.sub(r" (entry|поле ввода)\.?$", "", field)
+        questions.append(question)
         mark = orca.mark()
         reply = NAME if row == 0 else replies.get(row)
         if reply is None:
