@@ -67,8 +67,9 @@ def sit_round(desktop, orca, browser, replies):
         heard = orca.wait_said("the prompt %s" % title, r"^%s \S" % re.escape(title), 15, mark)
         question = re.sub(r"^(dialog|диалог)\b\.?", "", heard[len(title):].strip()).strip()
         if not question:
+            after = orca.utterances().index(heard, mark) + 1
             field = orca.wait_said("the question of prompt %s" % title,
-                                   r"\S (entry|поле ввода)\.?$", 15, mark)
+                                   r"\S (entry|поле ввода)\.?$", 15, after)
             question = re.sub(r" (entry|поле ввода)\.?$", "", field)
         questions.append(question)
         mark = orca.mark()
