@@ -64,6 +64,7 @@ def sit_round(desktop, orca, browser, replies):
         # Orca reads the dialog by its text, the title first; or, when the
         # field's focus comes first, by its name and role and then the field,
         # named by the question.
+        log_from = os.path.getsize(orca.log)
         heard = orca.wait_said("the prompt %s" % title, r"^%s \S" % re.escape(title), 15, mark)
         question = re.sub(r"^(dialog|диалог)\b\.?", "", heard[len(title):].strip()).strip()
         if not question:
@@ -77,10 +78,14 @@ def sit_round(desktop, orca, browser, replies):
         if reply is None:
             desktop.key("Escape")
         else:
-            # The dialog has the focus while it is read, then its field; Orca
-            # says nothing more of the field after the first prompt, so the
-            # test asks the page where the focus is before it types.
+            # The dialog has the focus while it is read, then its field;
+            # Orca does not always say the field again, so the test asks the
+            # page where the focus is, and Orca's log whether Orca has
+            # followed it, before it types, as a player who heard the
+            # question types after it.
             browser.wait_for(FIELD_FOCUSED, 10)
+            wait_for("Orca to follow the focus into the field of prompt %s" % title,
+                     lambda: orca_in_field(orca, log_from, question), 10)
             since = len(orca.keys_done())
             desktop.type(reply)
             orca.wait_keys("the reply " + reply, reply, since)
@@ -96,6 +101,15 @@ def heard_once(orca, mark, what, pattern):
     count = sum(1 for text in orca.since(mark) if re.search(pattern, text))
     check(count == 1, "%s was said %d times: %s" % (what, count, orca.since(mark)))
     return said
+
+
+def orca_in_field(orca, since, name):
+    """Whether Orca's log shows the focus moved to the field named so, after
+    the byte offset since."""
+    with open(orca.log, "rb") as log:
+        log.seek(since)
+        text = log.read().decode("utf-8", errors="replace")
+    return re.search(r"locusOfFocus from .* to \[entry \| %s" % re.escape(name[:20]), text)
 
 
 def heard_option(orca, mark):
