@@ -7,6 +7,7 @@
 #include "rules/question_bank.h"
 #include "screens/form1_design.h"
 #include "screens/forms/accessibility.h"
+#include "screens/forms/announcer.h"
 #include "screens/forms/design_label.h"
 #include "screens/forms/form_builder.h"
 #include "screens/forms/forms_runtime.h"
@@ -23,6 +24,9 @@ Form1::Form1(rules::Module1& state, OpenPrompt prompt)
             [this] { Command1_Click(); });
     connect(ControlAs<forms::DesignLabel>("Label49"), &forms::DesignLabel::clicked, this,
             [this] { Label49_Click(); });
+    // The window's news come through its announcer, made with it: a browser
+    // says nothing of a live region that comes with its first news.
+    forms::Announcer::Of(*this);
 }
 
 // The board's cells are built when the board is first shown.

@@ -12,6 +12,7 @@
 #include "../support/prompt_at_once.h"
 #include "screens/form1.h"
 #include "screens/form1_design.h"
+#include "screens/forms/announcer.h"
 #include "screens/forms/design_figures.h"
 #include "screens/forms/design_frame.h"
 #include "screens/forms/design_label.h"
@@ -505,17 +506,23 @@ class Form1DesignTest : public QObject {
     }
 
     // Every control of the window is one the layout names; the board's
-    // controls are there once it is shown.
+    // controls are there once it is shown. The window's announcer, which
+    // says its news to screen readers and shows nothing, is no control.
     void noOtherControls() {
         Find("Frame1")->show();
         QSet<QString> named;
         for (const Expected& row : ExpectedControls()) {
             named.insert(QString::fromLatin1(row.name));
         }
+        qsizetype controls = 0;
         for (const QWidget* child : m_form->findChildren<QWidget*>()) {
+            if (qobject_cast<const forms::Announcer*>(child) != nullptr) {
+                continue;
+            }
             QVERIFY2(named.contains(child->objectName()), qPrintable(child->objectName()));
+            ++controls;
         }
-        QCOMPARE(m_form->findChildren<QWidget*>().size(), named.size());
+        QCOMPARE(controls, named.size());
     }
 
     // Our own texts stay inside their boxes at their fonts.

@@ -274,18 +274,22 @@ class Firefox(Browser):
 
     NAMED_KEYS = {"Enter": "\ue007", "Escape": "\ue00c"}
 
-    def __init__(self, width=1280, height=900):
+    def __init__(self, width=1280, height=900, env=None, url="about:blank"):
+        """With env, on the display (and session bus) that env names, else
+        on an X server of its own; url is the page it starts with, which
+        has the focus as a page opened from the address bar has."""
         super().__init__(width, height)
         with open(os.path.join(self.profile, "user.js"), "w") as prefs:
             for name, value in FIREFOX_PREFS.items():
                 prefs.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
         # Headless Firefox finds no WebGL without a GPU; on an X server of
         # its own it draws WebGL with Mesa's software renderer.
-        self.display = XDisplay(screen=(width + 200, height + 200))
+        self.display = XDisplay(screen=(width + 200, height + 200)) if env is None else None
         self.process = subprocess.Popen(
             ["firefox-esr", "--no-remote", "--profile", self.profile,
-             "--remote-debugging-port=0", "about:blank"],
-            stdout=self.log, stderr=subprocess.STDOUT, env=self.display.env)
+             "--remote-debugging-port=0", url],
+            stdout=self.log, stderr=subprocess.STDOUT,
+            env=self.display.env if env is None else env)
         port_file = os.path.join(self.profile, "WebDriverBiDiServer.json")
         _wait_for_file(port_file, self.process)
         with open(port_file) as f:
@@ -335,7 +339,8 @@ class Firefox(Browser):
         try:
             super().close()
         finally:
-            self.display.close()
+            if self.display is not None:
+                self.display.close()
 
     def console_errors(self):
         return [e["params"].get("text", "") for e in self.connection.events

@@ -8,7 +8,8 @@ the main window with the start button, "Выход", the winnings and, once the
 round is passed, the 42 cells; each prompt of a round with its title, its
 question and its one field, which reads what was typed; a page with its
 three questions as forms named by their texts, their texts, their options
-and their OK buttons. What is not on screen (the cells before the round, a
+and their OK buttons. Each window's nodes lie inside the window's own: a
+group named by its title, a prompt a dialog. What is not on screen (the cells before the round, a
 page once closed) is not in it. Nothing has to be pressed first to turn
 the tree on.
 
@@ -41,9 +42,18 @@ def one(nodes, role, name, description=None):
 
 
 def window_nodes(nodes, window):
-    """The nodes of one window: the page keeps each window's nodes together,
-    beside the node of the window (or prompt) itself."""
-    return [n for n in nodes if n["parent"] == window["parent"]]
+    """The nodes of one window: those inside the node of the window (or
+    prompt) itself."""
+    parents = {n["id"]: n["parent"] for n in nodes}
+
+    def inside(node):
+        parent = node["parent"]
+        while parent is not None:
+            if parent == window["id"]:
+                return True
+            parent = parents.get(parent)
+        return False
+    return [n for n in nodes if inside(n)]
 
 
 def tree_with(browser, condition, what, timeout=10):
@@ -72,7 +82,7 @@ def play(site):
               "the page asks to enable the screen reader")
 
         nodes = tree()
-        main = window_nodes(nodes, one(nodes, "region", "Quorvane"))
+        main = window_nodes(nodes, one(nodes, "group", "Quorvane"))
         one(main, "button", "Начать отборочный тур")
         one(main, "button", "Выход", "Завершить игру")
         one(main, "LabelText", "0", "Ваш выигрыш, руб.")
@@ -102,7 +112,7 @@ def play(site):
         game.until("the board after admission", game.board_shown, 5)
 
         nodes = tree_with(browser, lambda n: n["name"] == ADMITTED[0], "the player's name")
-        main = window_nodes(nodes, one(nodes, "region", "Quorvane"))
+        main = window_nodes(nodes, one(nodes, "group", "Quorvane"))
         one(main, "LabelText", ADMITTED[0], "Имя игрока")
         one(main, "group", "Табло")
         for n in range(1, 43):
@@ -111,14 +121,14 @@ def play(site):
         browser.click(*game.main_place(cell_centre(1)))
         game.until("page 2", game.page_shown)
         title = "Вопросы 1, 2 и 3"
-        nodes = tree_with(browser, lambda n: n["role"] == "region" and n["name"] == title,
+        nodes = tree_with(browser, lambda n: n["role"] == "group" and n["name"] == title,
                           "the page")
-        page = window_nodes(nodes, one(nodes, "region", title))
+        page = window_nodes(nodes, one(nodes, "group", title))
         texts = [n["name"] for n in page if n["role"] == "LabelText"]
         for q in (1, 2, 3):
-            forms = [n for n in page if n["role"] == "form"
+            forms = [n for n in page if n["role"] == "group"
                      and n["name"].startswith("Вопрос %d. " % q)]
-            check(len(forms) == 1, "page 2 has %d forms of question %d:\n%s"
+            check(len(forms) == 1, "page 2 has %d groups of question %d:\n%s"
                   % (len(forms), q, describe(page)))
             text = forms[0]["description"]
             check(text and forms[0]["name"] == "Вопрос %d. %s" % (q, text),

@@ -163,6 +163,13 @@ VARIANTS = {
 WRONG_REPLY = "нет"
 
 
+# Whether a field of the game (the input element Qt types through) has the
+# page's focus.
+FIELD_FOCUSED = ("(() => { const root = document.getElementById('qt-shadow-container');"
+                 " const focused = root && root.shadowRoot && root.shadowRoot.activeElement;"
+                 " return !!focused && focused.tagName === 'INPUT'; })()")
+
+
 class Game:
     def __init__(self, browser, shots):
         self.browser = browser
@@ -241,6 +248,11 @@ class Game:
             if reply is None:
                 self.browser.key("Escape")
             else:
+                if self.touch:
+                    # An on-screen keyboard comes up, and types, once a
+                    # field has the page's focus: the prompt has it first
+                    # for a moment, while a screen reader reads it.
+                    self.browser.wait_for(FIELD_FOCUSED, 10)
                 self.browser.type_text(reply)
                 self.browser.key("Enter")
         return self.until("the last prompt to close", lambda image: not self.prompt_open(image))

@@ -1,0 +1,257 @@
+#!/usr/bin/python3
+"""The web build played by keyboard with Orca and firefox-esr, and checked
+by what Orca says, as the desktop game is (tests/accessibility/orca_game.py).
+
+Orca runs with speech-dispatcher's dummy output, in a home of its own, on an
+Xvfb with openbox and a session bus of its own; every utterance is read from
+Orca's debug log. Firefox starts with the game's page, as a page opened from
+the address bar, with nothing set for accessibility: it turns its own on
+because a screen reader runs, and the page's is on from the start. The test
+
+  - hears the start button as Tab reaches it, with nothing to switch on;
+  - sits a refused round from the keyboard, hearing each prompt come up
+    with its title and question, and hears the verdict with the farewell
+    once;
+  - sits an admitted round and hears its verdict once;
+  - presses a cell found in browse mode, hears the page named
+    "Вопросы a, b и c", its first question and its options by name, moves
+    to the next option without hearing the question again, confirms it on
+    its OK button and hears the new winnings; browse mode (Orca+A) finds
+    the cell, focus mode (Orca+A again) moves among the options;
+  - ends the game on "Выход", found in browse mode, and hears the page
+    say goodbye.
+
+Usage: web_orca.py SITE-FOLDER
+Exit status 0 passed, 1 failed, 77 skipped (no web build, Orca or Firefox
+not installed, or an Orca of this user already runs).
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TESTS = os.path.dirname(HERE)
+for folder in ("support", "desktops", "accessibility"):
+    sys.path.insert(0, os.path.join(TESTS, folder))
+sys.path.insert(0, HERE)
+from x_display import Failure, check, wait_for  # noqa: E402
+from window_managers import RIGHT_REPLIES, Desktop  # noqa: E402
+from orca_game import Orca  # noqa: E402
+from browsers import BrowserError, Firefox  # noqa: E402
+from web_play import FIELD_FOCUSED, Server, program  # noqa: E402
+
+SKIP = 77
+NAME = "Test"
+
+
+def title_of(row):
+    return "Познакомимся?" if row == 0 else str(row)
+
+
+def sit_round(desktop, orca, browser, replies):
+    """From the focused start button: Space, the name, then each prompt
+    answered or cancelled, each heard as it opens with its title and its
+    question. Returns the mark after the last reply and the questions."""
+    mark = orca.mark()
+    desktop.key("space")
+    questions = []
+    for row in range(0, 21):
+        title = title_of(row)
+        # Orca reads the dialog by its text, the title first; or, when the
+        # field's focus comes first, by its name and role and then the field,
+        # named by the question.
+        log_from = os.path.getsize(orca.log)
+        heard = orca.wait_said("the prompt %s" % title, r"^%s \S" % re.escape(title), 15, mark)
+        question = re.sub(r"^(dialog|диалог)\b\.?", "", heard[len(title):].strip()).strip()
+        if not question:
+            after = orca.utterances().index(heard, mark) + 1
+            field = orca.wait_said("the question of prompt %s" % title,
+                                   r"\S (entry|поле ввода)\.?$", 15, after)
+            question = re.sub(r" (entry|поле ввода)\.?$", "", field)
+        questions.append(question)
+        mark = orca.mark()
+        reply = NAME if row == 0 else replies.get(row)
+        if reply is None:
+            desktop.key("Escape")
+        else:
+            # The dialog has the focus while it is read, then its field;
+            # Orca does not always say the field again, so the test asks the
+            # page where the focus is, and Orca's log whether Orca has
+            # followed it, before it types, as a player who heard the
+            # question types after it.
+            browser.wait_for(FIELD_FOCUSED, 10)
+            wait_for("Orca to follow the focus into the field of prompt %s" % title,
+                     lambda: orca_in_field(orca, log_from, question), 10)
+            since = len(orca.keys_done())
+            desktop.type(reply)
+            orca.wait_keys("the reply " + reply, reply, since)
+            desktop.key("Return")
+    check(len(set(questions)) == 21 and all(questions),
+          "the prompts were not heard with 21 questions: %s" % questions)
+    return mark
+
+
+def heard_once(orca, mark, what, pattern):
+    said = orca.wait_said(what, pattern, 15, mark)
+    # The rest of a round's news comes with it; a repeat would come soon after.
+    count = sum(1 for text in orca.since(mark) if re.search(pattern, text))
+    check(count == 1, "%s was said %d times: %s" % (what, count, orca.since(mark)))
+    return said
+
+
+def orca_in_field(orca, since, name):
+    """Whether Orca's log shows the focus moved to the field named so, after
+    the byte offset since."""
+    with open(orca.log, "rb") as log:
+        log.seek(since)
+        text = log.read().decode("utf-8", errors="replace")
+    return re.search(r"locusOfFocus from .* to \[entry \| %s" % re.escape(name[:20]), text)
+
+
+def heard_option(orca, mark):
+    """The name of the option Orca presents after mark: Orca says the name,
+    then its state and role, together or apart."""
+    radio = orca.wait_said("an option", r"radio button|переключатель", 10, mark)
+    said = orca.since(mark)
+    name = re.sub(r"\s*(not )?(selected )?radio button\.?|\s*переключатель.*", "",
+                  radio).strip()
+    if not name:
+        before = said[:said.index(radio)]
+        name = before[-1].rstrip(".") if before else ""
+    check(name and not name.startswith("Вопрос"), "the option has no name: %s" % said)
+    return name
+
+
+def play(site, scratch):
+    desktop = Desktop("openbox", scratch)
+    server = Server(site)
+    browser = None
+    try:
+        desktop.start_session("openbox")
+        orca = Orca(desktop)
+        browser = Firefox(900, 640, env=desktop.env, url=server.url)
+        browser.wait_for("window.quorvaneShownAt !== undefined", 90)
+        orca.wait_said("the page", r"Quorvane", 30)
+        mark = orca.mark()
+        desktop.key("Tab")
+        orca.wait_said("the start button", r"^Начать отборочный тур ", 10, mark)
+        check(not any("Screen Reader" in text for text in orca.since(0)),
+              "Orca met Qt's switch: %s" % orca.since(0))
+        print("heard the start button on the first Tab")
+
+        mark = sit_round(desktop, orca, browser, {})
+        farewell = heard_once(orca, mark, "the refusal", r"%s.*До свидания!" % NAME)
+        print("heard the refusal: %r" % farewell)
+
+        mark = sit_round(desktop, orca, browser, RIGHT_REPLIES)
+        verdict = heard_once(orca, mark, "the admitted verdict", r"%s.*участник" % NAME)
+        print("heard the verdict: %r" % verdict)
+
+        # The board from browse mode (Orca+A): the next button (B) until a
+        # cell, which Return presses.
+        mark = orca.mark()
+        desktop.key("KP_Insert+a")
+        orca.wait_said("browse mode", r"^Browse mode$", 10, mark)
+        for _ in range(50):
+            mark = orca.mark()
+            desktop.key("b")
+            heard = wait_for("Orca to read the next button",
+                             lambda: [t for t in orca.since(mark) if t.strip() != "b"], 10)
+            if any(re.match(r"^\d+ push button", text) for text in heard):
+                break
+        else:
+            raise Failure("browse mode found no cell among the buttons")
+        mark = orca.mark()
+        desktop.key("Return")
+        page = orca.wait_said("the page's name", r"Вопросы \d+, \d+ и \d+", 15, mark)
+        question = orca.wait_said("the first question", r"Вопрос \d+\. \S", 15, mark)
+        number = int(re.search(r"Вопрос (\d+)\.", question).group(1))
+        option = heard_option(orca, mark)
+        print("pressed a cell from browse mode; heard %r, %r and %r" % (page, question, option))
+        # Back to focus mode (Orca+A), where the arrows go to the page.
+        mark = orca.mark()
+        desktop.key("KP_Insert+a")
+        orca.wait_said("focus mode", r"^Focus mode$", 10, mark)
+        mark = orca.mark()
+        desktop.key("Right")
+        second = heard_option(orca, mark)
+        check(not any("Вопрос %d" % number in text for text in orca.since(mark)),
+              "moving to the next option repeats the question: %s" % orca.since(mark))
+        print("heard the next option alone: %r" % second)
+
+        ok = "ОК: подтвердить ответ на вопрос %d" % number
+        for _ in range(12):
+            mark = orca.mark()
+            desktop.key("Tab")
+            heard = wait_for("Orca to follow the focus",
+                             lambda: [t for t in orca.since(mark) if t.strip() != "tab"], 10)
+            if any(text.startswith(ok) for text in heard):
+                break
+        else:
+            raise Failure("Tab never reached question %d's OK button" % number)
+        mark = orca.mark()
+        desktop.key("space")
+        winnings = heard_once(orca, mark, "the winnings", r"Ваш выигрыш - \d+ руб\.")
+        print("heard after the OK: %r" % winnings)
+
+        # "Выход", a control the mouse clicks, from browse mode as a cell.
+        mark = orca.mark()
+        desktop.key("KP_Insert+a")
+        orca.wait_said("browse mode", r"^Browse mode$", 10, mark)
+        for _ in range(60):
+            mark = orca.mark()
+            desktop.key("b")
+            heard = wait_for("Orca to read the next button",
+                             lambda: [t for t in orca.since(mark) if t.strip() != "b"], 10)
+            if any(text.startswith("Выход push button") for text in heard):
+                break
+        else:
+            raise Failure("browse mode found no Выход")
+        mark = orca.mark()
+        desktop.key("Return")
+        orca.wait_said("the page's goodbye", r"Играть снова", 15, mark)
+        check(browser.evaluate("!document.getElementById('ended').hidden"),
+              "the page does not say the game has ended")
+        print("Выход ends the game, and the page says so")
+    finally:
+        if browser is not None:
+            browser.close()
+        server.close()
+        desktop.close()
+
+
+def main():
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    site = sys.argv[1]
+    if program(site) is None:
+        print("SKIP: no web build in %s (./setup web --build-only makes it)" % site)
+        return SKIP
+    for program in ("orca", "firefox-esr"):
+        if shutil.which(program) is None:
+            print("SKIP: %s is not installed (./setup test installs it)" % program)
+            return SKIP
+    # Orca refuses to start beside another Orca of the same user.
+    if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                      stdout=subprocess.DEVNULL).returncode == 0:
+        print("SKIP: an Orca of this user is running; the test needs one of its own")
+        return SKIP
+    scratch = tempfile.mkdtemp(prefix="quorvane-web-orca-")
+    try:
+        play(site, scratch)
+    except (Failure, BrowserError) as failure:
+        print("FAIL:", failure)
+        print("kept for a look:", scratch)
+        return 1
+    shutil.rmtree(scratch, ignore_errors=True)
+    print("PASS: a whole web game with Orca and Firefox")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
