@@ -232,9 +232,9 @@ def main():
     if program(site) is None:
         print("SKIP: no web build in %s (./setup web --build-only makes it)" % site)
         return SKIP
-    for program in ("orca", "firefox-esr"):
-        if shutil.which(program) is None:
-            print("SKIP: %s is not installed (./setup test installs it)" % program)
+    for tool in ("orca", "firefox-esr"):
+        if shutil.which(tool) is None:
+            print("SKIP: %s is not installed (./setup test installs it)" % tool)
             return SKIP
     # Orca refuses to start beside another Orca of the same user.
     if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
