@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browsers import BROWSERS, BrowserError  # noqa: E402
+from browsers import BrowserError, Chromium  # noqa: E402
 from missing_build import missing_build  # noqa: E402
 import web_play  # noqa: E402
 from web_play import (ADMITTED, BOARD_PLACE, DESKTOP, EXIT_CONTROL, FORM1_SIZE,  # noqa: E402
@@ -106,7 +106,7 @@ def small_viewport(site, shots):
     """911 x 454: the game scaled down, whole, and "Выход" ends it."""
     server = Server(site)
     screen = Screen(911, 454)
-    browser = BROWSERS["chromium"](screen.width, screen.height)
+    browser = Chromium(screen.width, screen.height)
     try:
         browser.open(server.url)
         browser.wait_for("window.quorvaneShownAt !== undefined", 60)
@@ -124,7 +124,7 @@ def resized_mid_game(site, shots):
     """1280 x 900, then 1024 x 600 with a page open, then 800 x 500."""
     server = Server(site)
     first = Screen(web_play.WIDTH, web_play.HEIGHT)
-    browser = BROWSERS["chromium"](first.width, first.height)
+    browser = Chromium(first.width, first.height)
     try:
         browser.open(server.url)
         browser.wait_for("window.quorvaneShownAt !== undefined", 60)
