@@ -11,6 +11,13 @@ start-up, the difference, must stay within BUDGET. Instruction counts do not
 depend on the load or the speed of the machine; between two runs they moved
 by less than 0.1 %.
 
+The budget does depend on the installed fonts, though less than the counts
+themselves: the game asks fontconfig more than the floor does, and each
+question costs more the more faces there are (1.2 million more with three
+more font packages, below). It was set with the fonts ./setup test installs;
+the output names how many font files fontconfig lists, and a machine with
+many more may go over it without any change to the game.
+
 Usage: startup_instructions.py BUILD_DIR
 Exit status 0 passed, 1 failed, 77 skipped (valgrind is not installed).
 """
@@ -94,10 +101,14 @@ def main():
         print("FAIL:", failure)
         sys.exit(1)
     own = game - floor
+    listed = subprocess.run(["fc-list", "--format", "%{file}\n"], stdout=subprocess.PIPE,
+                            text=True).stdout.split()
     print("start-up to the first paint, instructions: game %d, one-label floor %d, "
-          "the game's own %d, budget %d" % (game, floor, own, BUDGET))
+          "the game's own %d, budget %d, with the %d font files fontconfig lists"
+          % (game, floor, own, BUDGET, len(set(listed))))
     if own > BUDGET:
-        print("FAIL: the game's start-up runs %.1f %% over its budget"
+        print("FAIL: the game's start-up runs %.1f %% over its budget, which was set with "
+              "the fonts ./setup test installs: more fonts cost more"
               % (100.0 * (own - BUDGET) / BUDGET))
         sys.exit(1)
     print("PASS: start-up within its instruction budget")

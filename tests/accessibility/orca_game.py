@@ -66,6 +66,8 @@ class Orca:
         self.said = []
         self.consumed = []
         self.processed = []
+        # Where flat review read the screen: [start, end) in what was said.
+        self.reviewed = []
         self.wait_said("Orca to start", r"^Screen reader on\.$", 60)
 
     def utterances(self):
@@ -168,6 +170,7 @@ def flat_review_lines(desktop, orca, lines):
         desktop.key("KP_Home")
     # Orca has said all it will of a key once its log shows the key handled.
     orca.wait_keys("flat review's keys", ["KP_Home"] * lines, pressed, bound=True)
+    orca.reviewed.append((mark, orca.mark()))
     return orca.since(mark)
 
 
@@ -190,10 +193,8 @@ def play(game, scratch):
 
         mark = sit_round(desktop, orca, RIGHT_REPLIES)
         verdict = orca.wait_said("the admitted verdict", r"Test.*участник", 15, mark)
+        verdict_mark = mark
         check(verdict.count("Test") == 1, "the verdict was said as %r" % verdict)
-        after_round = orca.since(mark)
-        check(after_round.count(verdict) == 1, "the verdict was said %d times"
-              % after_round.count(verdict))
         print("heard the verdict: %r" % verdict)
         board = flat_review_lines(desktop, orca, 6)
         check(any("64 000 - 100 000 руб." in text for text in board),
@@ -215,24 +216,38 @@ def play(game, scratch):
         desktop.key("KP_Divide")
         question = orca.wait_said("the first question", r"Вопрос \d+\. \S", 15, mark)
         number = int(re.search(r"Вопрос (\d+)\.", question).group(1))
+        # An absence is checked once a fence is heard: Orca speaks what the
+        # game's events ask for in their order, from one queue, so once it
+        # has spoken for a later event nothing of the earlier ones is still
+        # to come. The page opening is the verdict's fence.
+        # Flat review reading the screen does not count.
+        said = orca.utterances()
+        times = [i for i in range(verdict_mark, len(said)) if said[i] == verdict and
+                 not any(start <= i < end for start, end in orca.reviewed)]
+        check(len(times) == 1, "the verdict was said %d times: %s"
+              % (len(times), said[verdict_mark:]))
         print("clicked cell %d from flat review; heard the page open: %s"
               % (cell, " | ".join(orca.since(mark))))
-        mark = orca.mark()
+        option_mark = orca.mark()
         desktop.key("Right")
-        second = orca.wait_said("the next option", r"радио|radio", 10, mark)
-        check(not any("Вопрос %d" % number in text for text in orca.since(mark)),
-              "moving to the next option repeats the question: %s" % orca.since(mark))
-        check(question not in orca.since(mark), "the question was said again")
-        print("heard the next option alone: %r" % second)
+        second = orca.wait_said("the next option", r"радио|radio", 10, option_mark)
 
-        # Tab on to that question's OK button and confirm with Space.
+        # Tab on to that question's OK button and confirm with Space. What
+        # the first Tab's focus brings is the fence for the next option: the
+        # question is not said again before it.
         ok = "ОК: подтвердить ответ на вопрос %d " % number
-        for _ in range(12):
+        for tab in range(12):
             mark = orca.mark()
             desktop.key("Tab")
             # The key's own echo comes first; then what took the focus.
             heard = wait_for("Orca to follow the focus",
                              lambda: [t for t in orca.since(mark) if t.strip() != "tab"], 10)
+            if tab == 0:
+                moved = [t for t in orca.since(option_mark) if t.strip() != "tab"]
+                check(not any("Вопрос %d" % number in text for text in moved),
+                      "moving to the next option repeats the question: %s" % moved)
+                check(question not in moved, "the question was said again: %s" % moved)
+                print("heard the next option alone: %r" % second)
             if any(text.startswith(ok) for text in heard):
                 break
         else:

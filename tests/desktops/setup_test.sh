@@ -4,9 +4,11 @@
 # non-interactive front end although sudo resets the environment (as
 # Debian's sudo does), `play` builds the game alone and `test` everything
 # with the web and Windows builds, their Qts built beside the desktop tests
-# and their own tests run after them, and a failed Qt fails the run but
-# stops nothing else; `web --build-only` builds the web build and serves
-# nothing; `windows --build-only` builds the Windows build and starts no Wine.
+# and their own tests run after them, and a failed Qt or desktop build fails
+# the run but stops nothing else, the last line telling how each went; a run
+# stopped midway leaves the Qts to finish; `web --build-only` builds the web
+# build and serves nothing; `windows --build-only` builds the Windows build
+# and starts no Wine; any other option is refused before anything runs.
 # The downloads' tools are Debian 13's: installed on Debian 13, and on
 # Debian 12 what makes and enters the build root, which `test` makes before
 # anything runs in the background (sudo may ask for a password).
@@ -28,7 +30,12 @@ fake id 'if [ "${1:-}" = -u ]; then echo 1000; else exec /usr/bin/id "$@"; fi'
 fake sudo 'exec env -i PATH="$PATH" "$@"'
 fake dpkg-query 'exit 1'
 fake apt-get "echo \"apt-get DEBIAN_FRONTEND=\${DEBIAN_FRONTEND:-unset} \$*\" >>$log"
-fake cmake "echo \"cmake \$*\" >>$log"
+# The desktop build fails when the test asks it to, as a compile error does.
+fake cmake "echo \"cmake \$*\" >>$log
+if [ -n \"\${DESKTOP_BUILD_FAILS:-}\" ] && [ \"\$1\" = --build ] && [[ \"\$2\" == */build ]]; then
+    echo 'error: compile failed' >&2
+    exit 2
+fi"
 fake ctest "echo \"ctest \$*\" >>$log"
 printf '#!/bin/sh\necho played >>%s\n' "$log" >"$scratch/clone/build/app/quorvane"
 chmod +x "$scratch/clone/build/app/quorvane"
@@ -51,9 +58,17 @@ fake python3 "echo \"python3 \$*\" >>$log"
 fake wine "echo \"wine \$*\" >>$log"
 printf '#!/bin/sh\necho build-windows "$@" >>%s\n' "$log" >"$scratch/clone/tools/build-windows"
 chmod +x "$scratch/clone/tools/build-windows"
-# Qt for Windows, failing when the test asks it to.
-printf '#!/bin/sh\necho qt-windows >>%s\n[ -z "$QT_WINDOWS_FAILS" ]\n' "$log" \
-    >"$scratch/clone/tools/qt-for-windows"
+# Qt for Windows, failing when the test asks it to, and, when asked to, still
+# building until the test lets it end.
+cat >"$scratch/clone/tools/qt-for-windows" <<FAKE
+#!/bin/sh
+echo qt-windows >>$log
+if [ -n "\$QT_WINDOWS_WAITS" ]; then
+    while [ ! -e "\$QT_WINDOWS_WAITS" ]; do sleep 0.1; done
+fi
+echo qt-windows done >>$log
+[ -z "\$QT_WINDOWS_FAILS" ]
+FAKE
 chmod +x "$scratch/clone/tools/qt-for-windows"
 
 fail() {
@@ -77,7 +92,7 @@ for what in play test "web --build-only"; do
     case "$what" in
         play)
             [[ "$build" == *"--target quorvane"* ]] || fail "play builds more than the game: $build"
-            if grep -q -e '^qt-wasm$' -e '^qt-windows$' -e 'build-web' -e '^build-site' \
+            if grep -q -e '^qt-wasm$' -e '^qt-windows$' -e '^cmake .*--preset web' -e '^build-site' \
                 -e '^build-windows' -e '^debian13-root' "$log"; then
                 fail "play builds the web or the Windows build"
             fi
@@ -121,12 +136,58 @@ done
 if PATH="$scratch/bin:$PATH" QT_WINDOWS_FAILS=1 "$scratch/clone/setup" test >"$scratch/out" 2>&1; then
     fail "test passes when Qt for Windows fails"
 fi
-grep -q '^Windows build: FAILED; web build: passed; tests: passed; sanitized tests: passed' "$scratch/out" ||
+grep -q '^Desktop build: passed; Windows build: FAILED; web build: passed; tests: passed; sanitized tests: passed' "$scratch/out" ||
     fail "test does not say that the Windows build failed: $(tail -n 1 "$scratch/out")"
 if grep -q '^build-windows' "$log"; then
     fail "test builds the Windows build on a failed Qt"
 fi
 [ "$(grep -c '^ctest' "$log")" = 2 ] || fail "test does not run both test runs when Qt for Windows fails"
+# The desktop build fails: the run goes on with what does not need it, ends
+# with the line telling how each went, and fails.
+: >"$log"
+if PATH="$scratch/bin:$PATH" DESKTOP_BUILD_FAILS=1 "$scratch/clone/setup" test >"$scratch/out" 2>&1; then
+    fail "test passes when the desktop build fails"
+fi
+tail -n 1 "$scratch/out" | grep -q '^Desktop build: FAILED; Windows build: passed; web build: passed; tests: not run;' ||
+    fail "test does not end by saying that the desktop build failed: $(tail -n 3 "$scratch/out")"
+if grep -q '^ctest.*--label-exclude' "$log"; then
+    fail "test runs the desktop tests on a failed build"
+fi
+echo "a failed desktop build: $(tail -n 1 "$scratch/out")"
+# A run stopped while Qt is being built leaves Qt to finish for the next run.
+: >"$log"
+PATH="$scratch/bin:$PATH" QT_WINDOWS_WAITS="$scratch/go" "$scratch/clone/setup" test \
+    >"$scratch/out" 2>&1 &
+setup_pid=$!
+for _ in $(seq 100); do
+    grep -q '^sanitized$' "$log" && break
+    sleep 0.1
+done
+grep -q '^sanitized$' "$log" || fail "test never got to waiting for Qt"
+kill -TERM "$setup_pid"
+wait "$setup_pid" && fail "a stopped test run passes"
+grep -q 'Qt goes on being built in the background' "$scratch/out" ||
+    fail "a stopped test run does not say that Qt goes on being built: $(cat "$scratch/out")"
+touch "$scratch/go"
+for _ in $(seq 100); do
+    grep -q '^qt-windows done$' "$log" && break
+    sleep 0.1
+done
+grep -q '^qt-windows done$' "$log" || fail "a stopped test run stops Qt for Windows too"
+echo "a stopped run: Qt for Windows finished after it"
+# Options are taken strictly: anything else stops at the usage, having
+# installed, built and served nothing.
+for what in "web --buildonly" "web --build-only more" "windows --buildonly" "test --build-only" \
+    "play now" "tests"; do
+    : >"$log"
+    status=0
+    # shellcheck disable=SC2086 # the words are the arguments
+    PATH="$scratch/bin:$PATH" "$scratch/clone/setup" $what >"$scratch/out" 2>&1 || status=$?
+    [ "$status" = 2 ] && grep -q '^usage: ' "$scratch/out" ||
+        fail "./setup $what: status $status, not the usage: $(cat "$scratch/out")"
+    [ ! -s "$log" ] || fail "./setup $what runs something"
+done
+echo "wrong options stop at the usage"
 : >"$log"
 PATH="$scratch/bin:$PATH" "$scratch/clone/setup" windows --build-only >/dev/null
 grep -q "^apt-get .* install .*$cross_tools" "$log" ||
@@ -136,4 +197,4 @@ if grep -q -e '^wine ' -e '^cmake --build' "$log"; then
     fail "windows --build-only starts Wine or builds the Linux build"
 fi
 echo "windows --build-only: $(grep '^build-windows' "$log")"
-echo "PASS: setup passes the front end through sudo; play builds the game alone, test everything in order and tells of a failed Qt, web --build-only serves nothing, windows --build-only starts no Wine"
+echo "PASS: setup passes the front end through sudo; play builds the game alone, test everything in order, tells of a failed Qt or desktop build and leaves Qt to finish, web --build-only serves nothing, windows --build-only starts no Wine, wrong options stop at the usage"

@@ -32,6 +32,8 @@ import zipfile
 
 SKIP = 77
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(SOURCE, "tests", "support"))
+from missing_build import missing_build  # noqa: E402
 # Texts a library builds into the code that carries it, and the name the
 # notices give it.
 SIGNATURES = {b"Mark Adler": "zlib", b"PCRE2": "PCRE2", b"libpng version": "libpng",
@@ -95,7 +97,7 @@ def bundled_by_link(prefix):
 def windows(build):
     archive = os.path.join(build, "quorvane-%s-windows-x64.zip" % version())
     if not os.path.exists(archive):
-        raise Skip("no Windows zip in %s (./setup windows --build-only makes it)" % build)
+        missing_build("no Windows zip in %s (./setup windows --build-only makes it)" % build)
     names = listed(archive)
     for text in ("THIRD-PARTY-NOTICES.txt", "LICENSE.txt", "LICENSE-Qt-LGPL-3.txt"):
         check("Quorvane/" + text in names, "the zip has no " + text)
@@ -124,7 +126,7 @@ def windows(build):
 def web(build):
     archive = os.path.join(build, "quorvane-web-%s.zip" % version())
     if not os.path.exists(archive):
-        raise Skip("no web zip in %s (cmake --build build-web --target package makes it)" % build)
+        missing_build("no web zip in %s (cmake --build build-web --target package makes it)" % build)
     names = listed(archive)
     top = "quorvane-web-%s/" % version()
     for text in ("THIRD-PARTY-NOTICES.txt", "LICENSE.txt", "index.html"):
@@ -172,7 +174,7 @@ def source(builds):
                       if glob.glob(os.path.join(build, "quorvane-*-windows-x64.zip")) +
                       glob.glob(os.path.join(build, "quorvane-web-*.zip"))]
     if not with_downloads:
-        raise Skip("no downloads in %s" % ", ".join(builds))
+        missing_build("no downloads in %s" % ", ".join(builds))
     for build, archive in with_downloads:
         check(os.path.exists(archive), "no source archive beside the downloads in " + build)
     present = [archive for _, archive in with_downloads]

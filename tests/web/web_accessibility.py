@@ -22,6 +22,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import BrowserError, Chromium  # noqa: E402
 import web_play  # noqa: E402
+from missing_build import missing_build  # noqa: E402
 from web_play import (ADMITTED, BOARD_PLACE, HEIGHT, WIDTH, Failure, Game, Server,  # noqa: E402
                       cell_centre, check, top_slot)
 
@@ -154,8 +155,7 @@ def play(site):
 def main():
     site = sys.argv[1]
     if not web_play.program(site):
-        print("SKIP: no web build in %s (./setup web --build-only makes it)" % site)
-        return 77
+        missing_build("no web build in %s (./setup web --build-only makes it)" % site)
     try:
         play(site)
     except (Failure, BrowserError) as error:

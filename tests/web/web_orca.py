@@ -43,6 +43,7 @@ from window_managers import RIGHT_REPLIES, Desktop  # noqa: E402
 from orca_game import Orca  # noqa: E402
 from browsers import BrowserError, Firefox  # noqa: E402
 from web_play import FIELD_FOCUSED, Server, program  # noqa: E402
+from missing_build import missing_build  # noqa: E402
 
 SKIP = 77
 NAME = "Test"
@@ -230,8 +231,7 @@ def main():
         sys.exit(__doc__)
     site = sys.argv[1]
     if program(site) is None:
-        print("SKIP: no web build in %s (./setup web --build-only makes it)" % site)
-        return SKIP
+        missing_build("no web build in %s (./setup web --build-only makes it)" % site)
     for tool in ("orca", "firefox-esr"):
         if shutil.which(tool) is None:
             print("SKIP: %s is not installed (./setup test installs it)" % tool)

@@ -25,6 +25,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import BrowserError, Chromium  # noqa: E402
+from missing_build import missing_build  # noqa: E402
 from web_play import (EXIT_CONTROL, HEIGHT, WIDTH, Failure, Game, Server,  # noqa: E402
                       check, program)
 
@@ -215,8 +216,7 @@ def names_carry_hash(site, wasm):
 def main():
     site = sys.argv[1]
     if not program(site) and not os.path.exists(os.path.join(site, "quorvane.wasm")):
-        print("SKIP: no web build in %s (./setup web --build-only makes it)" % site)
-        return 77
+        missing_build("no web build in %s (./setup web --build-only makes it)" % site)
     shots = os.environ.get("QUORVANE_WEB_SHOTS")
     if shots:
         os.makedirs(shots, exist_ok=True)

@@ -32,6 +32,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import BrowserError, Chromium, Firefox  # noqa: E402
+from missing_build import missing_build  # noqa: E402
 
 WIDTH, HEIGHT = 1280, 900
 TWIPS_PER_PIXEL = 15
@@ -425,8 +426,7 @@ def main():
         print("usage: web_play.py %s SITE-FOLDER" % "|".join(VARIANTS))
         return 2
     if not program(site):
-        print("SKIP: no web build in %s (./setup web --build-only makes it)" % site)
-        return 77
+        missing_build("no web build in %s (./setup web --build-only makes it)" % site)
     shots = os.environ.get("QUORVANE_WEB_SHOTS")
     if shots:
         os.makedirs(shots, exist_ok=True)

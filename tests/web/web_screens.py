@@ -17,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import BrowserError, Chromium  # noqa: E402
+from missing_build import missing_build  # noqa: E402
 import web_play  # noqa: E402
 from web_play import (ADMITTED, BOARD_PLACE, DESKTOP, EXIT_CONTROL, FORM1_SIZE,  # noqa: E402
                       PAGE_BACKGROUND, PAGE_SIZE, Failure, Game, Server, cell_centre, check,
@@ -174,8 +175,7 @@ def resized_mid_game(site, shots):
 def main():
     site = sys.argv[1]
     if not web_play.program(site):
-        print("SKIP: no web build in %s (./setup web --build-only makes it)" % site)
-        return 77
+        missing_build("no web build in %s (./setup web --build-only makes it)" % site)
     shots = os.environ.get("QUORVANE_WEB_SHOTS")
     if shots:
         os.makedirs(shots, exist_ok=True)

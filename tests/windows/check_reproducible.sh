@@ -4,8 +4,10 @@
 # passes only when the two zips and the two installers are the same bytes.
 # The second build differs in the folder, the build folder's name, the
 # files' times, the umask and the time zone. Both use the same cross-built
-# Qt from the cache. Skips when Qt for Windows is not built yet (the Windows
-# build has not run) or the tools are missing.
+# Qt from the cache: the one the commit's tools/qt-for-windows builds, not
+# any other in the cache. Skips when that Qt is not built yet (the Windows
+# build has not run; under CI=true, where ./setup test has built it, that
+# fails) or the tools are missing.
 # usage: check_reproducible.sh SOURCE_DIR VERSION
 set -euo pipefail
 
@@ -22,14 +24,29 @@ if ! commit=$(git -C "$source_dir" rev-parse --verify HEAD 2>/dev/null); then
     echo "SKIPPED: $source_dir is not a git clone, so there is no commit to build"
     exit 77
 fi
-if [ -z "$(ls -d "${XDG_CACHE_HOME:-$HOME/.cache}"/quorvane/qt-mingw-*/.complete 2>/dev/null)" ]; then
-    echo "SKIPPED: Qt for Windows is not built yet (./setup windows --build-only builds it)"
+no_qt() {
+    if [ "${CI:-}" = true ]; then
+        echo "FAIL: $1; under CI=true ./setup test has built it"
+        exit 1
+    fi
+    echo "SKIPPED: $1 (./setup windows --build-only builds it)"
     exit 77
+}
+# No Qt for Windows at all: nothing to ask (asking may make the build root).
+if [ -z "$(ls -d "${XDG_CACHE_HOME:-$HOME/.cache}"/quorvane/qt-mingw-*/.complete 2>/dev/null)" ]; then
+    no_qt "Qt for Windows is not built yet"
 fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 name=quorvane-$version-windows-x64
+
+# The Qt the commit's tools build with, which they would otherwise build
+# first, within the test's time.
+git clone --quiet --no-hardlinks "$source_dir" "$scratch/probe"
+git -C "$scratch/probe" checkout --quiet --detach "$commit"
+qt=$("$scratch/probe/tools/qt-for-windows" --folder)
+[ -e "$qt/.complete" ] || no_qt "$qt, the Qt for Windows of commit $commit, is not built yet"
 
 build() {
     local clone=$1 build=$2

@@ -34,6 +34,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import end_to_end as e2e  # noqa: E402
 import wine_game  # noqa: E402
 from x_display import Failure, check, wait_for  # noqa: E402
+from missing_build import missing_build  # noqa: E402
 
 SKIP = 77
 SOURCE = os.path.dirname(tests)
@@ -197,8 +198,7 @@ def play(build, session):
                        if line.startswith("project(Quorvane"))
     setup = os.path.join(build, "quorvane-%s-windows-x64.exe" % version)
     if not os.path.exists(setup):
-        raise wine_game.sessions.Skip("no installer in %s (./setup windows --build-only makes it)"
-                                      % build)
+        missing_build("no installer in %s (./setup windows --build-only makes it)" % build)
     made = subprocess.run([os.path.join(SOURCE, "tools", "wine-prefix"), session.prefix],
                           env=session.wine_env, stdout=subprocess.PIPE,
                           stderr=subprocess.STDOUT, text=True, timeout=300)

@@ -30,6 +30,7 @@ import zipfile
 tests = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(tests, "support"))
 from x_display import Failure, check  # noqa: E402
+from missing_build import missing_build  # noqa: E402
 
 SKIP = 77
 SOURCE = os.path.dirname(tests)
@@ -118,7 +119,7 @@ def folder(build, scratch):
     root = os.path.join(build, "Quorvane")
     exe = os.path.join(root, "quorvane.exe")
     if not os.path.exists(exe):
-        raise Skip("no Windows build in %s (./setup windows --build-only makes it)" % build)
+        missing_build("no Windows build in %s (./setup windows --build-only makes it)" % build)
     system = windows_dlls()
     shipped = {name.lower() for name in os.listdir(root) if name.lower().endswith(".dll")}
     plugins = glob.glob(os.path.join(root, "*", "*.dll"))
@@ -183,7 +184,7 @@ def installer(build, scratch):
     base = os.path.join(build, "quorvane-%s-windows-x64" % version)
     root = os.path.join(build, "Quorvane")
     if not os.path.exists(base + ".zip") or not os.path.exists(base + ".exe"):
-        raise Skip("no zip and installer in %s (./setup windows --build-only makes them)" % build)
+        missing_build("no zip and installer in %s (./setup windows --build-only makes them)" % build)
     expected = set()
     for parent, _, files in os.walk(root):
         for name in files:

@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.join(tests, "robustness"))
 sys.path.insert(0, os.path.join(tests, "windows"))
 import desktop_sessions as sessions  # noqa: E402
 from x_display import Failure, check  # noqa: E402
+from missing_build import missing_build  # noqa: E402
 import wine_game  # noqa: E402
 
 SKIP = 77
@@ -112,8 +113,7 @@ def main():
         sys.exit(__doc__)
     folder = os.path.abspath(sys.argv[1])
     if not os.path.exists(os.path.join(folder, "quorvane.exe")):
-        print("SKIP: no Windows build in %s (./setup windows --build-only makes it)" % folder)
-        sys.exit(SKIP)
+        missing_build("no Windows build in %s (./setup windows --build-only makes it)" % folder)
     for tool in ["wine", "wineserver", "Xvfb", "openbox", "xdotool", "xprop", "xwininfo",
                  "import"]:
         if shutil.which(tool) is None:
