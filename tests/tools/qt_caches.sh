@@ -22,6 +22,8 @@ for tool in tools/web/build-qt-wasm tools/web/fetch-qt-source tools/qt-for-windo
     tools/qt-source-package; do
     cp "$source_dir/$tool" "$clone/$tool"
 done
+# The patches Qt for WebAssembly is built with are part of its key too.
+cp -r "$source_dir/tools/web/qt-patches" "$clone/tools/web/qt-patches"
 log="$scratch/log"
 : >"$log"
 fake() {
@@ -44,7 +46,10 @@ fail() {
 for script in tools/web/build-qt-wasm tools/qt-for-windows; do
     first="$("$clone/$script" --folder)"
     [ "$("$clone/$script" --folder)" = "$first" ] || fail "$script: the same text names two folders"
-    for changed in "$script" tools/web/fetch-qt-source tools/qt-source-package; do
+    changed_files=("$script" tools/web/fetch-qt-source tools/qt-source-package)
+    [ "$script" = tools/web/build-qt-wasm ] &&
+        changed_files+=("$(cd "$clone" && ls tools/web/qt-patches/*.patch | head -n 1)")
+    for changed in "${changed_files[@]}"; do
         cp "$clone/$changed" "$scratch/kept"
         # A patch changed in place, under the same name, or a line added.
         if grep -q '^perl ' "$clone/$changed"; then
