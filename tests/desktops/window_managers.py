@@ -39,6 +39,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
                                 "support"))
@@ -263,7 +264,20 @@ def lround(value):
 def check_main_place(desktop, main, magnification):
     """Form1 whole in the work area, placed by the placing rule, at the size
     the magnification gives it or scaled down in proportion to fit; sets
-    the scale clicks are given at."""
+    the scale clicks are given at. A window manager publishes its work area
+    when it is ready, perhaps after the game has placed its window, which
+    the game then places again: the check is of the place it settles at."""
+    deadline = time.monotonic() + 10
+    while True:
+        try:
+            return check_main_place_now(desktop, main, magnification)
+        except Failure:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.1)
+
+
+def check_main_place_now(desktop, main, magnification):
     ax, ay, aw, ah = desktop.work_area()
     x, y, w, h = place = desktop.geometry(main)
     what = "Form1 at %s in the work area %s" % (place, (ax, ay, aw, ah))
