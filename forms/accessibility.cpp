@@ -1,4 +1,4 @@
-#include "screens/forms/accessibility.h"
+#include "forms/accessibility.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -10,13 +10,13 @@
 #include <QRegion>
 #include <QTimer>
 
-#include "screens/forms/announcer.h"
-#include "screens/forms/design_button.h"
-#include "screens/forms/design_figures.h"
-#include "screens/forms/design_frame.h"
-#include "screens/forms/design_label.h"
-#include "screens/forms/form.h"
-#include "screens/forms/input_gate.h"
+#include "forms/announcer.h"
+#include "forms/design_button.h"
+#include "forms/design_figures.h"
+#include "forms/design_frame.h"
+#include "forms/design_label.h"
+#include "forms/form.h"
+#include "forms/input_gate.h"
 
 namespace forms {
 

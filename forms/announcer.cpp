@@ -1,4 +1,4 @@
-#include "screens/forms/announcer.h"
+#include "forms/announcer.h"
 
 #include <QEvent>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "screens/forms/design_button.h"
+#include "forms/design_button.h"
 
 #include <QPainter>
 #include <QStyleOptionFocusRect>

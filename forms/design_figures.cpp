@@ -1,4 +1,4 @@
-#include "screens/forms/design_figures.h"
+#include "forms/design_figures.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "screens/forms/design_frame.h"
+#include "forms/design_frame.h"
 
 #include <QFontMetrics>
 #include <QPainter>

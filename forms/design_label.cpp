@@ -1,4 +1,4 @@
-#include "screens/forms/design_label.h"
+#include "forms/design_label.h"
 
 #include <QMouseEvent>
 #include <QPainter>

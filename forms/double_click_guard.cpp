@@ -1,4 +1,4 @@
-#include "screens/forms/double_click_guard.h"
+#include "forms/double_click_guard.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "screens/forms/form.h"
+#include "forms/form.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "screens/forms/design_frame.h"
-#include "screens/forms/focus_handoff.h"
-#include "screens/forms/form_builder.h"
-#include "screens/forms/screen_fit.h"
-#include "screens/forms/twips.h"
-#include "screens/forms/window_list_states.h"
+#include "forms/design_frame.h"
+#include "forms/focus_handoff.h"
+#include "forms/form_builder.h"
+#include "forms/screen_fit.h"
+#include "forms/twips.h"
+#include "forms/window_list_states.h"
 
 namespace forms {
 

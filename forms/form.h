@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "screens/forms/control_design.h"
-#include "screens/forms/form_builder.h"
+#include "forms/control_design.h"
+#include "forms/form_builder.h"
 
 namespace forms {
 

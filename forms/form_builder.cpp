@@ -1,4 +1,4 @@
-#include "screens/forms/form_builder.h"
+#include "forms/form_builder.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -12,13 +12,13 @@
 #include <stdexcept>
 #include <utility>
 
-#include "screens/forms/design_button.h"
-#include "screens/forms/design_figures.h"
-#include "screens/forms/design_frame.h"
-#include "screens/forms/design_label.h"
-#include "screens/forms/metric_faces.h"
-#include "screens/forms/screen_fit.h"
-#include "screens/forms/twips.h"
+#include "forms/design_button.h"
+#include "forms/design_figures.h"
+#include "forms/design_frame.h"
+#include "forms/design_label.h"
+#include "forms/metric_faces.h"
+#include "forms/screen_fit.h"
+#include "forms/twips.h"
 
 namespace forms {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screens/forms/control_design.h"
+#include "forms/control_design.h"
 
 class QWidget;
 

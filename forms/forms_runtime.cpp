@@ -1,4 +1,4 @@
-#include "screens/forms/forms_runtime.h"
+#include "forms/forms_runtime.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,17 +14,17 @@
 #include <QTranslator>
 #include <limits>
 
-#include "screens/forms/accessibility.h"
-#include "screens/forms/blocked_windows.h"
-#include "screens/forms/double_click_guard.h"
-#include "screens/forms/form.h"
-#include "screens/forms/form_builder.h"
-#include "screens/forms/input_gate.h"
-#include "screens/forms/prompt_handover.h"
-#include "screens/forms/prompt_placement.h"
-#include "screens/forms/screen_fit.h"
-#include "screens/forms/twips.h"
-#include "screens/forms/window_list_states.h"
+#include "forms/accessibility.h"
+#include "forms/blocked_windows.h"
+#include "forms/double_click_guard.h"
+#include "forms/form.h"
+#include "forms/form_builder.h"
+#include "forms/input_gate.h"
+#include "forms/prompt_handover.h"
+#include "forms/prompt_placement.h"
+#include "forms/screen_fit.h"
+#include "forms/twips.h"
+#include "forms/window_list_states.h"
 
 namespace forms {
 

@@ -1,11 +1,11 @@
-#include "screens/forms/input_gate.h"
+#include "forms/input_gate.h"
 
 #include <QAbstractButton>
 #include <QEvent>
 #include <QWidget>
 
-#include "screens/forms/design_label.h"
-#include "screens/forms/form.h"
+#include "forms/design_label.h"
+#include "forms/form.h"
 
 namespace forms {
 

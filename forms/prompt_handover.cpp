@@ -1,11 +1,11 @@
-#include "screens/forms/prompt_handover.h"
+#include "forms/prompt_handover.h"
 
 #include <QEvent>
 #include <QLineEdit>
 #include <algorithm>
 
-#include "screens/forms/focus_handoff.h"
-#include "screens/forms/form.h"
+#include "forms/focus_handoff.h"
+#include "forms/form.h"
 
 namespace forms {
 

@@ -1,4 +1,4 @@
-#include "screens/forms/prompt_placement.h"
+#include "forms/prompt_placement.h"
 
 #include <QEvent>
 #include <QWidget>

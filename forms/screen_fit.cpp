@@ -1,4 +1,4 @@
-#include "screens/forms/screen_fit.h"
+#include "forms/screen_fit.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "screens/forms/twips.h"
+#include "forms/twips.h"
 
 namespace forms {
 

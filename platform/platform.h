@@ -3,8 +3,9 @@
 class QApplication;
 
 // What differs between the systems the game runs on, around the one
-// application object. Each system has its own platform_<name>.cpp, which the
-// build chooses; main() calls these three in order.
+// application object. Each system's folder, platform/<name>/, has its own
+// platform_<name>.cpp, which the build chooses; main() calls these three in
+// order.
 namespace platform {
 
 // Runs before the application object exists. Returns false when the game

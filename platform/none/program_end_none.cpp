@@ -1,6 +1,6 @@
 #include <QCoreApplication>
 
-#include "screens/forms/forms_runtime.h"
+#include "forms/forms_runtime.h"
 
 // A desktop program ends when its event loop stops.
 

@@ -1,4 +1,4 @@
-#include "screens/forms/window_list_states.h"
+#include "forms/window_list_states.h"
 
 // For systems whose window lists the game's windows do not reach (a web
 // page) or has no way yet to keep them out of.

@@ -8,10 +8,10 @@
 #include <QTranslator>
 #include <QWidget>
 
-#include "app/platform.h"
+#include "platform/platform.h"
 
 // The web: Qt for WebAssembly draws every window of the game into one
-// element of the page (web/index.html). The page learns that the main
+// element of the page (index.html here). The page learns that the main
 // window is on screen through the function quorvaneShown it may hand the
 // module, and then takes its loading line away.
 

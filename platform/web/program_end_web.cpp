@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <string>
 
-#include "screens/forms/forms_runtime.h"
+#include "forms/forms_runtime.h"
 
 // In a browser the program's event loop belongs to the page and never
 // returns, and the page stays after the game; so the page is told, through

@@ -1,4 +1,4 @@
-#include "screens/forms/window_list_states.h"
+#include "forms/window_list_states.h"
 
 #include <windows.h>
 

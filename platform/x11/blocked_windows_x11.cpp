@@ -1,4 +1,4 @@
-#include "screens/forms/blocked_windows.h"
+#include "forms/blocked_windows.h"
 
 #include <xcb/xcb.h>
 

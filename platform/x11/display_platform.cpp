@@ -1,4 +1,4 @@
-#include "app/display_platform.h"
+#include "platform/x11/display_platform.h"
 
 #include <xcb/xcb.h>
 

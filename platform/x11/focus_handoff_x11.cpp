@@ -1,4 +1,4 @@
-#include "screens/forms/focus_handoff.h"
+#include "forms/focus_handoff.h"
 
 #include <xcb/xcb.h>
 

@@ -1,4 +1,4 @@
-#include "screens/forms/metric_faces.h"
+#include "forms/metric_faces.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,8 +1,8 @@
 #include <memory>
 
-#include "app/display_platform.h"
-#include "app/platform.h"
-#include "app/utf8_locale.h"
+#include "platform/platform.h"
+#include "platform/x11/display_platform.h"
+#include "platform/x11/utf8_locale.h"
 
 // The desktop: Qt on X11 (display_platform.h says why X11), in a locale
 // with UTF-8.

@@ -1,4 +1,4 @@
-#include "app/utf8_locale.h"
+#include "platform/x11/utf8_locale.h"
 
 #include <langinfo.h>
 

@@ -1,4 +1,4 @@
-#include "screens/forms/window_list_states.h"
+#include "forms/window_list_states.h"
 
 // X11: the states are properties of the window that Qt has no API for.
 
