@@ -1,6 +1,6 @@
 # quorvane_include_root(TARGET FOLDER...): gives TARGET a public include
 # root in the build tree that holds the named source folders alone, each
-# under its own path ("screens/forms"). A target then reaches the headers
+# under its own path ("forms"). A target then reaches the headers
 # of its own folder and of the targets it links, and the compiler refuses an
 # include of any other: the layers cannot look sideways or upwards.
 function(quorvane_include_root target)
