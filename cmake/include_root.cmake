@@ -1,19 +1,27 @@
-# quorvane_include_root(TARGET FOLDER...): gives TARGET a public include
-# root in the build tree that holds the named source folders alone, each
-# under its own path ("forms"). A target then reaches the headers
-# of its own folder and of the targets it links, and the compiler refuses an
-# include of any other: the layers cannot look sideways or upwards.
+# quorvane_include_root(TARGET [PRIVATE] FOLDER...): gives TARGET a public
+# include root in the build tree that holds the named source folders alone,
+# each under its own path ("forms", "platform/x11"). A target then reaches
+# the headers of its own folder and of the targets it links, and the
+# compiler refuses an include of any other: the layers cannot look sideways
+# or upwards. A PRIVATE root is the target's own, for the code a system's
+# folder adds to a layer: the targets that link it do not see it.
 function(quorvane_include_root target)
     set(root ${PROJECT_BINARY_DIR}/include_roots/${target})
-    foreach(folder IN LISTS ARGN)
+    set(scope PUBLIC)
+    set(folders ${ARGN})
+    if(ARGV1 STREQUAL PRIVATE)
+        set(root ${root}.private)
+        set(scope PRIVATE)
+        list(POP_FRONT folders)
+    endif()
+    foreach(folder IN LISTS folders)
         cmake_path(GET folder PARENT_PATH parent)
         file(MAKE_DIRECTORY ${root}/${parent})
         file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
     endforeach()
     get_target_property(type ${target} TYPE)
     if(type STREQUAL INTERFACE_LIBRARY)
-        target_include_directories(${target} INTERFACE ${root})
-    else()
-        target_include_directories(${target} PUBLIC ${root})
+        set(scope INTERFACE)
     endif()
+    target_include_directories(${target} ${scope} ${root})
 endfunction()
