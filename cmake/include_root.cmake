@@ -6,15 +6,14 @@
 # or upwards. A PRIVATE root is the target's own, for the code a system's
 # folder adds to a layer: the targets that link it do not see it.
 function(quorvane_include_root target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "PRIVATE" "" "")
     set(root ${PROJECT_BINARY_DIR}/include_roots/${target})
     set(scope PUBLIC)
-    set(folders ${ARGN})
-    if(ARGV1 STREQUAL PRIVATE)
+    if(arg_PRIVATE)
         set(root ${root}.private)
         set(scope PRIVATE)
-        list(POP_FRONT folders)
     endif()
-    foreach(folder IN LISTS folders)
+    foreach(folder IN LISTS arg_UNPARSED_ARGUMENTS)
         cmake_path(GET folder PARENT_PATH parent)
         file(MAKE_DIRECTORY ${root}/${parent})
         file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
