@@ -225,6 +225,10 @@ def gui_over_running_game(session, setup, main):
     print("the installer asks for the game to be closed in a window of its own:", title)
     session.screenshot("message.png")
     check_message_shows(session, box)
+    # The installer's window stands over the game's exit control: the pupil
+    # first brings the game to the front with a click on its top left corner,
+    # which nothing covers.
+    session.click(main, (150, 150))
     session.click(main, e2e.EXIT_CONTROL)
     session.wait("the game to end", lambda: not wine_game.game_processes(session.prefix), 30)
     uninstaller = os.path.join(session.installed, "uninstall.exe")
@@ -291,13 +295,13 @@ def main():
         except Failure as failure:
             print("FAIL:", failure)
             session.screenshot("failure.png")
+            sys.exit(1)
+        finally:
+            session.close()
             if shots != scratch:
                 for name in os.listdir(scratch):
                     if name.endswith(".png"):
                         shutil.copy(os.path.join(scratch, name), shots)
-            sys.exit(1)
-        finally:
-            session.close()
     print("PASS: the installer over a running game, for", PUPIL)
 
 
