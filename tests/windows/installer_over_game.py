@@ -12,8 +12,8 @@ with openbox.
   3. With the game running, the installer's own window asks for the game to
      be closed, and that message stands where the pupil sees it: viewable,
      and below no window that overlaps it (the root's children in their
-     stacking order; the game's windows among them). Once the game is
-     closed, Retry installs.
+     stacking order; the game's windows among them). Once the pupil has
+     brought the game to the front and closed it, Retry installs.
 
 Usage: installer_over_game.py BUILD     (BUILD: build-windows)
 Exit status 0 passed, 1 failed, 77 skipped (no Windows build, or a tool missing).
