@@ -9,7 +9,8 @@ through the clipboard (xdotool cannot type Cyrillic); then the board, a
 page, a right answer with its OK button, the winnings and the exit control,
 after which wine must end with status 0 and no process of the game be left.
 On the way, through X: the main window at its designed place, it and the
-page out of the taskbar and the window lists, each prompt a dialog with a
+page the window manager's (not override-redirect, which X would keep above
+every framed window) and out of the taskbar and the window lists, each prompt a dialog with a
 close button only, centred over the main window and in the taskbar. The
 text on screen must be smoothed as Windows smooths it. A window the game
 does not open (a message box of Qt or Wine) fails the test at once.
@@ -103,18 +104,16 @@ class WineSession(sessions.Session):
 
 
 def check_out_of_lists(session, window, name):
-    """What a taskbar or pager lists is the window manager's client list
-    less the windows marked to skip it. Wine maps a tool window, which
-    Windows shows without activating it, as an override-redirect window that
-    no window manager takes in, so it is not listed at all."""
+    """The window is the window manager's, stacked among the other windows:
+    an override-redirect window, as Wine maps a caption-less window that
+    Windows shows without activating it, X keeps above every window the
+    window manager frames. What a taskbar or pager lists is the window
+    manager's client list less the windows marked to skip it."""
     out = session.run("xprop", "-root", "_NET_CLIENT_LIST").stdout
     listed = {int(v, 16) for v in re.findall(r"0x[0-9a-f]+", out)}
-    if int(window) not in listed:
-        override = session.run("xwininfo", "-id", window).stdout
-        check("Override Redirect State: yes" in override,
-              "%s is neither managed nor override-redirect" % name)
-        print("%s: not in the window manager's client list (override-redirect)" % name)
-        return
+    override = "Override Redirect State: yes" in session.run("xwininfo", "-id", window).stdout
+    check(int(window) in listed, "%s is not the window manager's%s" %
+          (name, " (override-redirect: above every framed window)" if override else ""))
     states = session.atoms(window, "_NET_WM_STATE")
     check({"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"} <= states,
           "%s is listed in the taskbar and the pager: %s" % (name, sorted(states)))
