@@ -4,7 +4,7 @@
 // window's top left corner.
 //   quorvane_click_places JSON-FILE HEADER-FILE
 //
-// Each control gets its box and its click place: the middle of the box, and
+// Each control gets its parent, its box and its click place: the middle of the box, and
 // for an option button the middle of its round indicator, since only the
 // indicator and the caption take a click and a caption may end short of the
 // middle. A page also names the controls of each of its three questions.
@@ -39,6 +39,7 @@ struct Box {
 
 struct Control {
     std::string name;
+    std::string parent;
     Box box;
     double clickX;
     double clickY;
@@ -84,7 +85,8 @@ Window Placed(const forms::WindowDesign& design) {
         const double x = control.kind == forms::ControlKind::OptionButton
                              ? box.left + indicatorMiddle
                              : box.left + box.width / 2;
-        window.controls.push_back({control.name, box, x, box.top + box.height / 2});
+        window.controls.push_back(
+            {control.name, control.parent, box, x, box.top + box.height / 2});
     }
     return window;
 }
@@ -111,6 +113,7 @@ QByteArray Json(const std::vector<Window>& windows) {
         for (const Control& control : window.controls) {
             const Box& b = control.box;
             controls[Name(control.name)] = QJsonObject{
+                {"parent", Name(control.parent)},
                 {"box", QJsonArray{b.left, b.top, b.width, b.height}},
                 {"click", QJsonArray{control.clickX, control.clickY}},
             };
