@@ -85,8 +85,7 @@ Window Placed(const forms::WindowDesign& design) {
         const double x = control.kind == forms::ControlKind::OptionButton
                              ? box.left + indicatorMiddle
                              : box.left + box.width / 2;
-        window.controls.push_back(
-            {control.name, control.parent, box, x, box.top + box.height / 2});
+        window.controls.push_back({control.name, control.parent, box, x, box.top + box.height / 2});
     }
     return window;
 }
@@ -125,10 +124,10 @@ QByteArray Json(const std::vector<Window>& windows) {
                 options.append(Name(option));
             }
             questions.append(QJsonObject{{"frame", Name(slot.frame)},
-                                     {"question", Name(slot.questionLabel)},
-                                     {"options", options},
-                                     {"confirm", Name(slot.confirmLabel)},
-                                     {"ok", Name(slot.okButton)}});
+                                         {"question", Name(slot.questionLabel)},
+                                         {"options", options},
+                                         {"confirm", Name(slot.confirmLabel)},
+                                         {"ok", Name(slot.okButton)}});
         }
         all[Name(window.name)] = QJsonObject{
             {"size", QJsonArray{window.width, window.height}},
