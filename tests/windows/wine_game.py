@@ -45,11 +45,18 @@ PROMPTS = ["Познакомимся?"] + [str(k) for k in range(1, 21)]
 REFUSED_REPLIES = ["Пётр Иванов", "разность", "нет", "нет", "нет", "нет", "биссектриса",
                    "нет", "нет", "нет", "нет", "сторона", "нет", "нет", "тупоугольный",
                    "нет", "нет", "нет", "нет", "нет", "нет"]
-FAREWELL = (120, 1560, 10935, 1455)       # Label51, "До свидания!"
-WINNINGS_CAPTION = (5640, 4560 + 1320, 5535, 615)  # Label46, "Ваш выигрыш - "
+FAREWELL = e2e.PLACES.box("Form1", "Label51")          # "До свидания!"
+WINNINGS_CAPTION = e2e.PLACES.box("Form1", "Label46")  # "Ваш выигрыш - "
 BACKGROUND = (0xFF, 0xC0, 0x80)
+
+
+def inset(box, across, down):
+    left, top, width, height = box
+    return (left + across, top + down, width - 2 * across, height - 2 * down)
+
+
 # Inside Command1's border: its caption on the button's face.
-START_BUTTON_TEXT = (1080 + 180, 4560 + 840 + 420, 3135 - 360, 1455 - 840)
+START_BUTTON_TEXT = inset(e2e.PLACES.box("Form1", "Command1"), 180, 420)
 
 
 class WineSession(sessions.Session):
@@ -238,7 +245,7 @@ def play(folder, session, shots):
     check(admitted.colour(*cell) == "#C00000", "cell 42 is not on the board")
     print("admitted with the Cyrillic replies: the board shows")
 
-    session.click(main, (e2e.CELL_42[0] + 300, e2e.CELL_42[1] + 300))
+    session.click(main, e2e.PLACES.cell(42))
     page = session.wait("Form15", lambda: session.window("Form15"))
     check_out_of_lists(session, page, "Form15")
     time.sleep(0.5)
