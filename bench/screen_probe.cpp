@@ -53,9 +53,12 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rules/qualifying_round.h"
+#include "rules/question_bank.h"
+#include "tools/click_places/click_places.h"
 
 namespace {
 
@@ -66,13 +69,20 @@ int Px(double twips) {
     return static_cast<int>(twips / TwipsPerPixel + 0.5);
 }
 
-struct Point {
-    double x;
-    double y;
-};
+using Point = click_places::Place;
 
-constexpr Point StartButton{1080 + 3135 / 2, 4560 + 840 + 1455 / 2};
-constexpr Point ExitControl{5640 + 5655 / 2, 4560 + 2760 + 300};
+// Where to click a control, as the build wrote it from the designs.
+Point ClickPlace(std::string_view window, std::string_view control) {
+    if (const Point* place = click_places::ClickPlace(window, control)) {
+        return *place;
+    }
+    std::fprintf(stderr, "no control %.*s on %.*s\n", static_cast<int>(control.size()),
+                 control.data(), static_cast<int>(window.size()), window.data());
+    std::exit(1);
+}
+
+const Point StartButton = ClickPlace("Form1", "Command1");
+const Point ExitControl = ClickPlace("Form1", "Label49");
 // A place in the upper part of the main window, between the band captions
 // and the cells: the window's colour at start and the black board once
 // admitted. On a page: the margin left of the frames, the page's background.
@@ -82,32 +92,15 @@ constexpr unsigned long MainColour = 0xFFC080;
 constexpr unsigned long BoardColour = 0x000000;
 constexpr unsigned long PageColour = 0xFFE0C0;
 
-// The board's rows of 600 x 600 cells: first and last cell, top.
-struct CellRow {
-    int first;
-    int last;
-    double top;
-};
-constexpr CellRow CellRows[] = {{1, 9, 360},    {10, 18, 960},  {19, 25, 1680},
-                                {26, 32, 2280}, {33, 37, 3000}, {38, 42, 3600}};
-
+// Cell n of the board is the label "Label<n>".
 Point CellCentre(int cell) {
-    for (const CellRow& row : CellRows) {
-        if (cell >= row.first && cell <= row.last) {
-            return {4800 + 600.0 * (cell - row.first) + 300, row.top + 300};
-        }
-    }
-    std::fprintf(stderr, "no cell %d\n", cell);
-    std::exit(1);
+    return ClickPlace("Form1", "Label" + std::to_string(cell));
 }
 
-// The OK buttons of a page's top and middle questions.
+// The OK button of a page's Top (0), Middle (1) or Bottom (2) question.
 Point OkButton(int page, int slot) {
-    const double left = page <= 5 ? 5930 : 5925;
-    static const double MiddleTops[] = {4440, 4440, 4320, 4320, 4440, 4440, 4320,
-                                        4440, 4440, 4320, 4560, 4440, 4440, 4560};
-    const double top = slot == 0 ? (page == 12 ? 2160 : 1920) : MiddleTops[page - 2];
-    return {left + 855 / 2, top + 345 / 2};
+    return ClickPlace("Form" + std::to_string(page),
+                      click_places::OkButtons[page - rules::FirstPage][slot]);
 }
 
 // ---- Clock ----------------------------------------------------------------

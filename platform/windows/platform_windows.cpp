@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/windows/under_wine.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -9,13 +11,6 @@
 // taskbar as tool windows (the forms layer's window_list_states_windows.cpp).
 
 namespace {
-
-// Wine, which runs Windows programs on other systems, has its own entry in
-// ntdll that Windows lacks.
-bool UnderWine() {
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
 
 // The installer and the uninstaller look for this mutex and ask for the game
 // to be closed while it exists: Windows keeps a running program's files
@@ -33,7 +28,7 @@ bool PrepareStart(int, char*[]) {
     // all below them; Qt's FreeType engine smooths every size. Wine passes
     // on no QT_ variable of the host's, so it is chosen here, unless the
     // user has named a platform.
-    if (UnderWine() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (forms::UnderWine() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", QByteArray("windows:fontengine=freetype"));
     }
     return true;

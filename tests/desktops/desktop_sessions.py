@@ -29,15 +29,17 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
                                 "support"))
+import click_places  # noqa: E402
 from x_display import Failure, XDisplay, check, stop, wait_for  # noqa: E402
 
 SKIP = 77
 SCREEN = (1024, 768)
 MAIN_PLACE = (140, 48, 745, 528)   # Form1 on a 1024x768 screen
-START_BUTTON = (1080 + 3135 // 2, 4560 + 840 + 1455 // 2)
-CELL_1 = (4800 + 300, 360 + 300)
-CELL_2 = (5400 + 300, 360 + 300)
-FORM2_TOP_OK = (5930 + 855 // 2, 1920 + 345 // 2)
+PLACES = click_places.load()
+START_BUTTON = PLACES.click("Form1", "Command1")
+CELL_1 = PLACES.cell(1)
+CELL_2 = PLACES.cell(2)
+FORM2_TOP_OK = PLACES.ok(2, 0)
 # Rows answered right (digits xdotool types reliably), enough for admission;
 # every other row is cancelled.
 RIGHT_REPLIES = {2: "0", 3: "99", 4: "60", 8: "1", 12: "125"}

@@ -43,15 +43,18 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
                                 "support"))
+import click_places  # noqa: E402
 from x_display import Failure, XDisplay, check, stop, wait_for  # noqa: E402
 
 SCREEN = (1024, 768)
-MAIN_SIZE = (11175, 7920)   # twips
-PAGE_HEIGHT = 7935
+# Sizes and places in twips.
+PLACES = click_places.load()
+MAIN_SIZE = PLACES.size("Form1")
+PAGE_HEIGHT = PLACES.size("Form2")[1]
 NATURAL_TWIPS_PER_PIXEL = 15
-CELL_1 = (4800 + 300, 360 + 300)
-FORM2_TOP_OK = (5930 + 855 // 2, 1920 + 345 // 2)
-EXIT_CONTROL = (5640 + 5655 // 2, 4560 + 2760 + 615 // 2)
+CELL_1 = PLACES.cell(1)
+FORM2_TOP_OK = PLACES.ok(2, 0)
+EXIT_CONTROL = PLACES.click("Form1", "Label49")
 # Rows answered right with digits, enough for admission; the others are
 # cancelled with Escape.
 RIGHT_REPLIES = {2: "0", 3: "99", 4: "60", 8: "1", 12: "125"}

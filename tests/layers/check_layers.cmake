@@ -110,7 +110,7 @@ function(names_no_system source comment patterns)
         endforeach()
     endforeach()
 endfunction()
-foreach(folder IN ITEMS rules forms screens app tools/pictures)
+foreach(folder IN ITEMS rules forms screens app tools/pictures tools/click_places)
     sources_of(${folder} sources)
     foreach(source IN LISTS sources)
         names_no_system(${source} "//" cxx_names)
@@ -119,7 +119,8 @@ endforeach()
 file(GLOB_RECURSE cmake_files ${SOURCE_DIR}/cmake/*.cmake ${SOURCE_DIR}/rules/CMakeLists.txt
      ${SOURCE_DIR}/forms/CMakeLists.txt ${SOURCE_DIR}/screens/CMakeLists.txt
      ${SOURCE_DIR}/app/CMakeLists.txt ${SOURCE_DIR}/packaging/*.cmake
-     ${SOURCE_DIR}/packaging/CMakeLists.txt ${SOURCE_DIR}/tools/pictures/CMakeLists.txt)
+     ${SOURCE_DIR}/packaging/CMakeLists.txt ${SOURCE_DIR}/tools/pictures/CMakeLists.txt
+     ${SOURCE_DIR}/tools/click_places/CMakeLists.txt)
 foreach(source IN LISTS cmake_files ITEMS ${SOURCE_DIR}/CMakeLists.txt)
     names_no_system(${source} "#" cmake_names)
 endforeach()

@@ -23,6 +23,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
                                 "support"))
+import click_places  # noqa: E402
 from x_display import Failure, XDisplay, check, px, wait_for  # noqa: E402
 
 CONVERT = "/usr/bin/convert"
@@ -37,14 +38,15 @@ REPLIES = [
 ]
 
 # Places on the main window, in twips from its top left corner.
+PLACES = click_places.load()
 BOARD_PLACE = (4200, 1800)          # black board between the band captions
-CELL_42 = (7200, 3600, 600, 600)    # the last cell of the board
-START_BUTTON = (1080 + 3135 // 2, 4560 + 840 + 1455 // 2)
-EXIT_CONTROL = (5640 + 5655 // 2, 4560 + 2760 + 300)
-WINNINGS_BOX = (5640 + 720, 4560 + 1920, 2655, 615)
+CELL_42 = PLACES.box("Form1", "Label42")  # the last cell of the board
+START_BUTTON = PLACES.click("Form1", "Command1")
+EXIT_CONTROL = PLACES.click("Form1", "Label49")
+WINNINGS_BOX = PLACES.box("Form1", "Lbl1")
 # On Form15: question 42 in the bottom frame; its right option is the third.
-OPTION_42_RIGHT = (120 + 5760 + 105, 5160 + 960 + 187)
-OK_42 = (5925 + 855 // 2, 7080 + 345 // 2)
+OPTION_42_RIGHT = PLACES.option(15, 2, 3)
+OK_42 = PLACES.ok(15, 2)
 
 
 class Display(XDisplay):
@@ -172,7 +174,7 @@ def play(game_path, shots):
         cell = screen_place(origin, (CELL_42[0] + 90, CELL_42[1] + 90))
         check(admitted.colour(*cell) == "#C00000", "cell 42 is not on the board")
 
-        display.click(main, (CELL_42[0] + 300, CELL_42[1] + 300))
+        display.click(main, PLACES.cell(42))
         page = wait_for("Form15", lambda: display.window("Form15"))
         time.sleep(0.5)
         display.click(page, OPTION_42_RIGHT)

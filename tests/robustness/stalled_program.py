@@ -26,20 +26,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import end_to_end as e2e  # noqa: E402
 from end_to_end import Failure, check, px, screen_place, wait_for  # noqa: E402
 
-# Main window, twips from its top left corner.
-def cell_centre(n):
-    rows = [(1, 9, 360), (10, 18, 960), (19, 25, 1680), (26, 32, 2280), (33, 37, 3000),
-            (38, 42, 3600)]
-    for first, last, y in rows:
-        if first <= n <= last:
-            return (4800 + 600 * (n - first) + 300, y + 300)
-    raise ValueError(n)
-
-# Form2's OK buttons (left 5930, 855 x 345) at the tops of its three frames' ends.
-FORM2_OK = [(5930 + 855 // 2, top + 345 // 2) for top in (1920, 4440, 6960)]
+# Places in twips from a window's top left corner.
+cell_centre = e2e.PLACES.cell
+# Form2's OK buttons, of its Top, Middle and Bottom questions.
+FORM2_OK = [e2e.PLACES.ok(2, slot) for slot in range(3)]
 # The options of Form2's top and middle questions, on their circles.
-FORM2_OPTIONS = {slot: [(120 + left + 105, top + 960 + 187) for left in (360, 3000, 5760, 8520)]
-                 for slot, top in (("top", 120), ("middle", 2640))}
+FORM2_OPTIONS = {name: [e2e.PLACES.option(2, slot, position) for position in range(1, 5)]
+                 for name, slot in (("top", 0), ("middle", 1))}
 SETTLE = 1.5
 
 

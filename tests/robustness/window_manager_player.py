@@ -36,17 +36,12 @@ HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(HERE, "support"))
 sys.path.insert(0, os.path.join(HERE, "desktops"))
 from x_display import Failure, check, wait_for  # noqa: E402
-from window_managers import Desktop, MAIN_SIZE, RIGHT_REPLIES, SKIP_STATES  # noqa: E402
+from window_managers import Desktop, MAIN_SIZE, PLACES, RIGHT_REPLIES, SKIP_STATES  # noqa: E402
 
 MANAGERS = ("openbox", "xfwm4")
 SHOW_DESKTOP = {"openbox": "super+d", "xfwm4": "ctrl+alt+d"}
 LASTING = 5.0
-# Places in twips from a window's top left.
-CELL_ROWS = [(1, 9, 360), (10, 18, 960), (19, 25, 1680), (26, 32, 2280), (33, 37, 3000),
-             (38, 42, 3600)]
-OPTION_LEFTS = (360, 3000, 5760, 8520)
-QUESTION_TOPS = (120, 2580, 5040)   # a page's three frames, near enough for any page
-OK_LEFT, OK_TOP_IN_FRAME = 5930 + 427, 1800 + 172
+CELLS = 42
 PAGE_KEYS = ("Tab", "shift+Tab", "Up", "Down", "Left", "Right", "space", "Return")
 PROMPT_REPLIES = ("Маша", "0", "99", "60", "1", "125", "x", "")
 WEIGHTS = {
@@ -176,20 +171,20 @@ class Player:
                              self.random.choice(("Return", "Return", "Escape")))
             action += " " + repr(reply)
         elif action == "cell" and main is not None and windows[main]["mapped"]:
-            first, last, top = self.random.choice(CELL_ROWS)
-            cell = self.random.randint(first, last)
-            self.click_at(main, (4800 + 600 * (cell - first) + 300, top + 300))
+            cell = self.random.randint(1, CELLS)
+            self.click_at(main, PLACES.cell(cell))
             action += " %d" % cell
         elif action == "main click" and main is not None and windows[main]["mapped"]:
             self.click_at(main, (self.random.randint(0, MAIN_SIZE[0] - 1),
                                  self.random.randint(0, MAIN_SIZE[1] - 1)))
         elif action == "page click" and pages:
             page = self.random.choice(pages)
-            top = self.random.choice(QUESTION_TOPS)
+            number = int(windows[page]["title"][len("Form"):])
+            slot = self.random.randrange(3)
             if self.random.random() < 0.5:
-                place = (self.random.choice(OPTION_LEFTS) + 300, top + 2055)
+                place = PLACES.option(number, slot, self.random.randint(1, 4))
             else:
-                place = (OK_LEFT, top + OK_TOP_IN_FRAME)
+                place = PLACES.ok(number, slot)
             self.click_at(page, place)
             action += " %s at %s" % (windows[page]["title"], place)
         elif action == "page key" and pages:

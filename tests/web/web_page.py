@@ -26,6 +26,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import BrowserError, Chromium  # noqa: E402
 from missing_build import missing_build  # noqa: E402
+import web_play  # noqa: E402
 from web_play import (EXIT_CONTROL, HEIGHT, WIDTH, Failure, Game, Server,  # noqa: E402
                       check, program)
 
@@ -193,7 +194,7 @@ class Page:
             browser.wait_for("window.quorvaneShownAt !== undefined", 60)
             game = Game(browser, None)
             game.until("the main window", lambda image: image.getpixel(
-                game.main_place((4200, 1800))) == (0xFF, 0xC0, 0x80))
+                game.main_place(web_play.BOARD_PLACE)) == (0xFF, 0xC0, 0x80))
             browser.click(*game.main_place(EXIT_CONTROL))
             browser.wait_for("!document.getElementById('ended').hidden", 20)
             self.shot(browser, "ended")

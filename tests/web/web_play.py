@@ -31,7 +31,10 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
 from browsers import BrowserError, Chromium, Firefox  # noqa: E402
+import click_places  # noqa: E402
 from missing_build import missing_build  # noqa: E402
 
 WIDTH, HEIGHT = 1280, 900
@@ -43,11 +46,13 @@ TWIPS_PER_PIXEL = 15
 DESKTOP = (0x33, 0x33, 0x33)
 ACTIVE_TITLES = ((48, 140, 198), (211, 211, 211))
 
-FORM1_SIZE = (11175, 7920)
-PAGE_SIZE = (11175, 7935)
-START_BUTTON = (1080 + 3135 // 2, 4560 + 840 + 1455 // 2)
-EXIT_CONTROL = (5640 + 5655 // 2, 4560 + 2760 + 300)
-WINNINGS_BOX = (5640 + 720, 4560 + 1920, 2655, 615)
+# Sizes and places in twips.
+PLACES = click_places.load()
+FORM1_SIZE = PLACES.size("Form1")
+PAGE_SIZE = PLACES.size("Form2")
+START_BUTTON = PLACES.click("Form1", "Command1")
+EXIT_CONTROL = PLACES.click("Form1", "Label49")
+WINNINGS_BOX = PLACES.box("Form1", "Lbl1")
 BOARD_PLACE = (4200, 1800)
 PAGE_BACKGROUND = (0xFF, 0xE0, 0xC0)
 
@@ -67,25 +72,16 @@ TOP_RIGHT_OPTION = {1: 3, 4: 3, 7: 4, 10: 4, 13: 4, 16: 2, 19: 4, 22: 1, 25: 3, 
                     34: 3, 37: 4, 40: 1}
 
 
-def cell_centre(n):
-    rows = [(1, 9, 360), (10, 18, 960), (19, 25, 1680), (26, 32, 2280), (33, 37, 3000),
-            (38, 42, 3600)]
-    for first, last, top in rows:
-        if first <= n <= last:
-            return (4800 + 600 * (n - first) + 300, top + 300)
-    raise ValueError(n)
+cell_centre = PLACES.cell
 
 
 # The top question of page k (Form2 to Form15) is 3k - 5; its frame, option
 # row and OK button, in twips on the page.
 def top_slot(page):
-    options_top, ok_top = (1200, 2160) if page == 12 else (960, 1920)
-    lefts = (240, 2880, 5640, 8400) if page == 12 else (360, 3000, 5760, 8520)
-    ok_left = 5930 if page <= 5 else 5925
     return {
-        "frame": (120, 120, 10935, 1815),
-        "options": [(120 + left + 105, 120 + options_top + 187) for left in lefts],
-        "ok": (ok_left + 427, ok_top + 172),
+        "frame": PLACES.frame(page, 0),
+        "options": [PLACES.option(page, 0, position) for position in range(1, 5)],
+        "ok": PLACES.ok(page, 0),
     }
 
 
@@ -348,7 +344,7 @@ def play(variant, site, shots):
         game.shot("page-2-again")
         frame_after = again.crop(game.box(game.page_place, top_slot(2)["frame"])).tobytes()
         check(frame_after != frame_before, "question 1 looks the same after it was confirmed")
-        browser.click(*game.page_place((5930 + 427, 4440 + 172)))
+        browser.click(*game.page_place(PLACES.ok(2, 1)))
         game.until("page 2 to hide", game.board_shown)
 
         browser.click(*game.main_place(EXIT_CONTROL))

@@ -10,21 +10,23 @@ with openbox.
      and a silent uninstall leaves the installed files and the uninstall
      entry as they were (Windows keeps a running program's files locked).
   3. With the game running, the installer's own window asks for the game to
-     be closed; once the game is closed, Retry installs. (That message, which
-     asks Windows to stand above all, stays behind the game's windows under
-     Wine with openbox, which stack caption-less windows above every framed
-     one: nothing checks here where it stands.)
+     be closed, and that message stands where the pupil sees it: viewable,
+     and below no window that overlaps it (the root's children in their
+     stacking order; the game's windows among them). Once the pupil has
+     brought the game to the front and closed it, Retry installs.
 
 Usage: installer_over_game.py BUILD     (BUILD: build-windows)
 Exit status 0 passed, 1 failed, 77 skipped (no Windows build, or a tool missing).
 Set QUORVANE_E2E_SHOTS to a folder to keep the screenshots there.
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 tests = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(tests, "support"))
@@ -156,6 +158,59 @@ def titled(session, title):
     return ids.split()
 
 
+def top_level(session, window):
+    """The root's child that holds the window: its frame, if a window manager
+    framed it, else the window itself."""
+    while True:
+        out = session.run("xwininfo", "-children", "-id", window).stdout
+        root = re.search(r"Root window id: (0x[0-9a-f]+)", out).group(1)
+        parent = re.search(r"Parent window id: (0x[0-9a-f]+)", out).group(1)
+        if parent == root:
+            return int(window, 16)
+        window = parent
+
+
+def stacked_above(session, window):
+    """The viewable windows stacked above the window's top level that overlap
+    it, each as its top level's id and the names of what it holds."""
+    out = session.run("xwininfo", "-root", "-children").stdout
+    # xwininfo lists the root's children from the topmost down.
+    order = [int(line.split()[0], 16) for line in out.splitlines()
+             if line.strip().startswith("0x")]
+    mine = top_level(session, window)
+    check(mine in order, "the window %s is not on the screen" % window)
+
+    def area(top):
+        info = session.run("xwininfo", "-id", str(top)).stdout
+        if "Map State: IsViewable" not in info:
+            return None
+        return tuple(int(re.search(key + r":\s+(-?\d+)", info).group(1)) for key in
+                     ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+    x, y, w, h = area(mine)
+    covering = []
+    for top in order[:order.index(mine)]:
+        other = area(top)
+        if other and other[0] < x + w and x < other[0] + other[2] and \
+                other[1] < y + h and y < other[1] + other[3]:
+            tree = session.run("xwininfo", "-tree", "-id", str(top)).stdout
+            covering.append("%#x %s" % (top, sorted(set(re.findall(r'"([^"]+)"', tree)))))
+    return covering
+
+
+def check_message_shows(session, box):
+    """The message is viewable and no window overlapping it stands above it."""
+    check("Map State: IsViewable" in session.run("xwininfo", "-id", box).stdout,
+          "the message is not viewable")
+    # The window manager may stack a window it has just framed a moment later.
+    covering = stacked_above(session, box)
+    deadline = time.monotonic() + 10
+    while covering and time.monotonic() < deadline:
+        time.sleep(0.1)
+        covering = stacked_above(session, box)
+    check(not covering, "the message stands behind %s" % "; ".join(covering))
+    print("the message is viewable and stands above every window it overlaps")
+
+
 def gui_over_running_game(session, setup, main):
     log = open(os.path.join(session.scratch, "gui.log"), "w")
     gui = session.start(["wine", setup], env=session.wine_env, stdout=log, stderr=log)
@@ -168,6 +223,12 @@ def gui_over_running_game(session, setup, main):
     box = session.wait("the message that the game runs", lambda: titled(session, MESSAGE))[0]
     title = session.run("xdotool", "getwindowname", box).stdout.strip()
     print("the installer asks for the game to be closed in a window of its own:", title)
+    session.screenshot("message.png")
+    check_message_shows(session, box)
+    # The installer's window stands over the game's exit control: the pupil
+    # first brings the game to the front with a click on its top left corner,
+    # which nothing covers.
+    session.click(main, (150, 150))
     session.click(main, e2e.EXIT_CONTROL)
     session.wait("the game to end", lambda: not wine_game.game_processes(session.prefix), 30)
     uninstaller = os.path.join(session.installed, "uninstall.exe")
@@ -188,6 +249,7 @@ def gui_over_running_game(session, setup, main):
                         lambda: os.stat(uninstaller).st_mtime_ns != before, 60)
     check(done and not titled(session, MESSAGE),
           "the installer did not go on after the game was closed")
+    session.screenshot("installed.png")
     gui.terminate()
     print("the game closed and Retry pressed: the installation went on to its end")
 
@@ -233,11 +295,13 @@ def main():
         except Failure as failure:
             print("FAIL:", failure)
             session.screenshot("failure.png")
-            if shots != scratch:
-                shutil.copy(os.path.join(scratch, "failure.png"), shots)
             sys.exit(1)
         finally:
             session.close()
+            if shots != scratch:
+                for name in os.listdir(scratch):
+                    if name.endswith(".png"):
+                        shutil.copy(os.path.join(scratch, name), shots)
     print("PASS: the installer over a running game, for", PUPIL)
 
 

@@ -29,8 +29,8 @@ import wine_game  # noqa: E402
 SKIP = 77
 SCREEN = (1024, 600)
 DPI = 144
-MAIN_SIZE = (11175, 7920)
-EXIT_CONTROL = (5640 + 5655 // 2, 4560 + 2760 + 615 // 2)
+MAIN_SIZE = sessions.PLACES.size("Form1")
+EXIT_CONTROL = sessions.PLACES.click("Form1", "Label49")
 PROMPTS = wine_game.PROMPTS
 
 

@@ -9,7 +9,8 @@ through the clipboard (xdotool cannot type Cyrillic); then the board, a
 page, a right answer with its OK button, the winnings and the exit control,
 after which wine must end with status 0 and no process of the game be left.
 On the way, through X: the main window at its designed place, it and the
-page out of the taskbar and the window lists, each prompt a dialog with a
+page the window manager's (not override-redirect, which X would keep above
+every framed window) and out of the taskbar and the window lists, each prompt a dialog with a
 close button only, centred over the main window and in the taskbar. The
 text on screen must be smoothed as Windows smooths it. A window the game
 does not open (a message box of Qt or Wine) fails the test at once.
@@ -44,11 +45,18 @@ PROMPTS = ["Познакомимся?"] + [str(k) for k in range(1, 21)]
 REFUSED_REPLIES = ["Пётр Иванов", "разность", "нет", "нет", "нет", "нет", "биссектриса",
                    "нет", "нет", "нет", "нет", "сторона", "нет", "нет", "тупоугольный",
                    "нет", "нет", "нет", "нет", "нет", "нет"]
-FAREWELL = (120, 1560, 10935, 1455)       # Label51, "До свидания!"
-WINNINGS_CAPTION = (5640, 4560 + 1320, 5535, 615)  # Label46, "Ваш выигрыш - "
+FAREWELL = e2e.PLACES.box("Form1", "Label51")          # "До свидания!"
+WINNINGS_CAPTION = e2e.PLACES.box("Form1", "Label46")  # "Ваш выигрыш - "
 BACKGROUND = (0xFF, 0xC0, 0x80)
+
+
+def inset(box, across, down):
+    left, top, width, height = box
+    return (left + across, top + down, width - 2 * across, height - 2 * down)
+
+
 # Inside Command1's border: its caption on the button's face.
-START_BUTTON_TEXT = (1080 + 180, 4560 + 840 + 420, 3135 - 360, 1455 - 840)
+START_BUTTON_TEXT = inset(e2e.PLACES.box("Form1", "Command1"), 180, 420)
 
 
 class WineSession(sessions.Session):
@@ -103,18 +111,16 @@ class WineSession(sessions.Session):
 
 
 def check_out_of_lists(session, window, name):
-    """What a taskbar or pager lists is the window manager's client list
-    less the windows marked to skip it. Wine maps a tool window, which
-    Windows shows without activating it, as an override-redirect window that
-    no window manager takes in, so it is not listed at all."""
+    """The window is the window manager's, stacked among the other windows:
+    an override-redirect window, as Wine maps a caption-less window that
+    Windows shows without activating it, X keeps above every window the
+    window manager frames. What a taskbar or pager lists is the window
+    manager's client list less the windows marked to skip it."""
     out = session.run("xprop", "-root", "_NET_CLIENT_LIST").stdout
     listed = {int(v, 16) for v in re.findall(r"0x[0-9a-f]+", out)}
-    if int(window) not in listed:
-        override = session.run("xwininfo", "-id", window).stdout
-        check("Override Redirect State: yes" in override,
-              "%s is neither managed nor override-redirect" % name)
-        print("%s: not in the window manager's client list (override-redirect)" % name)
-        return
+    override = "Override Redirect State: yes" in session.run("xwininfo", "-id", window).stdout
+    check(int(window) in listed, "%s is not the window manager's%s" %
+          (name, " (override-redirect: above every framed window)" if override else ""))
     states = session.atoms(window, "_NET_WM_STATE")
     check({"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"} <= states,
           "%s is listed in the taskbar and the pager: %s" % (name, sorted(states)))
@@ -239,7 +245,7 @@ def play(folder, session, shots):
     check(admitted.colour(*cell) == "#C00000", "cell 42 is not on the board")
     print("admitted with the Cyrillic replies: the board shows")
 
-    session.click(main, (e2e.CELL_42[0] + 300, e2e.CELL_42[1] + 300))
+    session.click(main, e2e.PLACES.cell(42))
     page = session.wait("Form15", lambda: session.window("Form15"))
     check_out_of_lists(session, page, "Form15")
     time.sleep(0.5)
