@@ -8,6 +8,8 @@ own tree's; without it, the one in build/ of this source tree."""
 import json
 import os
 
+from missing_build import missing_build
+
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 RELATIVE_PATH = os.path.join("tools", "click_places", "click_places.json")
 
@@ -18,7 +20,9 @@ class ClickPlaces:
             with open(path, encoding="utf-8") as file:
                 self.windows = json.load(file)
         except OSError as error:
-            raise SystemExit("no click places at %s (%s): build the game first" % (path, error))
+            # A tree configured but not built has none: as with the web or
+            # Windows build missing, the test skips, or fails under CI=true.
+            missing_build("no click places at %s (%s): build the game first" % (path, error))
 
     def size(self, window):
         """A window's width and height."""
