@@ -1,10 +1,10 @@
 #include <QApplication>
 
 #include "app/desktop_identity.h"
-#include "app/platform.h"
+#include "forms/forms_runtime.h"
+#include "platform/platform.h"
 #include "rules/game_state.h"
 #include "screens/form1.h"
-#include "screens/forms/forms_runtime.h"
 #include "screens/place_window.h"
 
 int main(int argc, char* argv[]) {

@@ -34,13 +34,7 @@ if(NOT QUORVANE_SANITIZE)
         $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
 endif()
 
-if(WIN32)
-    # MinGW's stack protector and fortified functions live in libssp.
-    target_link_libraries(quorvane_hardening INTERFACE ssp)
-else()
-    # Full RELRO: relocations resolved at start-up and then made read-only.
-    target_link_options(quorvane_hardening INTERFACE LINKER:-z,relro LINKER:-z,now)
-endif()
+# What the linker adds for each system is in its platform/<name>/system.cmake.
 
 # No build path in the objects (debug info, __FILE__), so that builds from
 # different folders give the same binary and build id. The build folder is

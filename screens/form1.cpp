@@ -4,13 +4,13 @@
 #include <QPushButton>
 #include <string>
 
+#include "forms/accessibility.h"
+#include "forms/announcer.h"
+#include "forms/design_label.h"
+#include "forms/form_builder.h"
+#include "forms/forms_runtime.h"
 #include "rules/question_bank.h"
 #include "screens/form1_design.h"
-#include "screens/forms/accessibility.h"
-#include "screens/forms/announcer.h"
-#include "screens/forms/design_label.h"
-#include "screens/forms/form_builder.h"
-#include "screens/forms/forms_runtime.h"
 #include "screens/place_window.h"
 
 namespace screens {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <optional>
 
+#include "forms/form.h"
 #include "rules/game_state.h"
 #include "rules/qualifying_round.h"
-#include "screens/forms/form.h"
 #include "screens/page_windows.h"
 
 class QLabel;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/forms/control_design.h"
+#include "forms/control_design.h"
 
 namespace screens {
 

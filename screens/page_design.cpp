@@ -8,9 +8,9 @@
 #include <span>
 #include <stdexcept>
 
+#include "forms/form_builder.h"
+#include "forms/twips.h"
 #include "rules/question_bank.h"
-#include "screens/forms/form_builder.h"
-#include "screens/forms/twips.h"
 
 namespace screens {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "screens/forms/control_design.h"
+#include "forms/control_design.h"
 
 namespace screens {
 

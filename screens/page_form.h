@@ -1,7 +1,7 @@
 #pragma once
 
+#include "forms/form.h"
 #include "rules/game_state.h"
-#include "screens/forms/form.h"
 
 class QCloseEvent;
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "forms/form.h"
+#include "forms/forms_runtime.h"
+#include "forms/screen_fit.h"
 #include "screens/form1_design.h"
-#include "screens/forms/form.h"
-#include "screens/forms/forms_runtime.h"
-#include "screens/forms/screen_fit.h"
 #include "screens/page_design.h"
 
 namespace screens {

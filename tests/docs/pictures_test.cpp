@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <map>
 
-#include "screens/forms/forms_runtime.h"
+#include "forms/forms_runtime.h"
 #include "tools/pictures/picture_scenes.h"
 
 namespace {

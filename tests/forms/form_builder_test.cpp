@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-#include "screens/forms/form.h"
+#include "forms/form.h"
 
 namespace {
 

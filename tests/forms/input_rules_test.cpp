@@ -18,11 +18,11 @@
 #include <map>
 #include <memory>
 
-#include "screens/forms/accessibility.h"
-#include "screens/forms/design_label.h"
-#include "screens/forms/form.h"
-#include "screens/forms/forms_runtime.h"
-#include "screens/forms/input_gate.h"
+#include "forms/accessibility.h"
+#include "forms/design_label.h"
+#include "forms/form.h"
+#include "forms/forms_runtime.h"
+#include "forms/input_gate.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <QtTest>
 
-#include "screens/forms/form_builder.h"
-#include "screens/forms/twips.h"
+#include "forms/form_builder.h"
+#include "forms/twips.h"
 
 using namespace Qt::StringLiterals;
 

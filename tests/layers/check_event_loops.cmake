@@ -13,9 +13,11 @@ set(starts
 # The one loop the program runs.
 set(allowed "app\\.exec\\(\\)")
 
-file(GLOB_RECURSE sources ${SOURCE_DIR}/rules/*.h ${SOURCE_DIR}/rules/*.cpp
-     ${SOURCE_DIR}/screens/*.h ${SOURCE_DIR}/screens/*.cpp ${SOURCE_DIR}/app/*.h
-     ${SOURCE_DIR}/app/*.cpp)
+set(sources)
+foreach(folder IN ITEMS rules forms screens app platform)
+    file(GLOB_RECURSE found ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${found})
+endforeach()
 set(found 0)
 foreach(source IN LISTS sources)
     file(STRINGS ${source} lines)

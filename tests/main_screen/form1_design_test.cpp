@@ -10,14 +10,14 @@
 
 #include "../support/design_face.h"
 #include "../support/prompt_at_once.h"
+#include "forms/announcer.h"
+#include "forms/design_figures.h"
+#include "forms/design_frame.h"
+#include "forms/design_label.h"
+#include "forms/forms_runtime.h"
+#include "forms/twips.h"
 #include "screens/form1.h"
 #include "screens/form1_design.h"
-#include "screens/forms/announcer.h"
-#include "screens/forms/design_figures.h"
-#include "screens/forms/design_frame.h"
-#include "screens/forms/design_label.h"
-#include "screens/forms/forms_runtime.h"
-#include "screens/forms/twips.h"
 
 using namespace Qt::StringLiterals;
 using forms::ToTwips;

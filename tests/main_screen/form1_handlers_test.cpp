@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "../support/effect_recorder.h"
+#include "forms/design_label.h"
+#include "forms/forms_runtime.h"
+#include "forms/twips.h"
 #include "rules/qualifying_round.h"
 #include "screens/form1.h"
-#include "screens/forms/design_label.h"
-#include "screens/forms/forms_runtime.h"
-#include "screens/forms/twips.h"
 #include "screens/place_window.h"
 
 using namespace Qt::StringLiterals;

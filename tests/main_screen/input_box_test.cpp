@@ -14,9 +14,9 @@
 #include <functional>
 #include <optional>
 
+#include "forms/forms_runtime.h"
 #include "rules/qualifying_round.h"
 #include "screens/form1.h"
-#include "screens/forms/forms_runtime.h"
 
 using namespace Qt::StringLiterals;
 

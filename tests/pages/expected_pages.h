@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "screens/forms/forms_runtime.h"
-#include "screens/forms/twips.h"
+#include "forms/forms_runtime.h"
+#include "forms/twips.h"
 
 namespace expected {
 

@@ -13,11 +13,11 @@
 
 #include "../support/design_face.h"
 #include "expected_pages.h"
+#include "forms/design_figures.h"
+#include "forms/design_frame.h"
+#include "forms/form_builder.h"
+#include "forms/twips.h"
 #include "rules/question_bank.h"
-#include "screens/forms/design_figures.h"
-#include "screens/forms/design_frame.h"
-#include "screens/forms/form_builder.h"
-#include "screens/forms/twips.h"
 #include "screens/page_design.h"
 #include "screens/page_form.h"
 

@@ -22,10 +22,10 @@
 #include <string>
 
 #include "../support/prompt_at_once.h"
+#include "forms/forms_runtime.h"
 #include "rules/qualifying_round.h"
 #include "rules/question_bank.h"
 #include "screens/form1.h"
-#include "screens/forms/forms_runtime.h"
 #include "tests/robustness/window_system_input.h"
 
 namespace {

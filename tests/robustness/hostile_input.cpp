@@ -13,10 +13,10 @@
 
 #include "../support/played_round.h"
 #include "../support/prompt_at_once.h"
+#include "forms/forms_runtime.h"
 #include "rules/qualifying_round.h"
 #include "rules/question_bank.h"
 #include "screens/form1.h"
-#include "screens/forms/forms_runtime.h"
 #include "tests/robustness/hostile_texts.h"
 
 Q_DECLARE_METATYPE(rules::Text)

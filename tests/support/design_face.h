@@ -7,7 +7,7 @@
 #include <QFontInfo>
 #include <QString>
 
-#include "screens/forms/form_builder.h"
+#include "forms/form_builder.h"
 
 namespace support {
 

@@ -13,11 +13,11 @@
 #include <QtTest>
 #include <memory>
 
+#include "forms/forms_runtime.h"
+#include "forms/twips.h"
 #include "rules/qualifying_round.h"
 #include "rules/question_bank.h"
 #include "screens/form1.h"
-#include "screens/forms/forms_runtime.h"
-#include "screens/forms/twips.h"
 #include "screens/page_form.h"
 
 namespace {

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "forms/forms_runtime.h"
+#include "forms/twips.h"
 #include "rules/question_bank.h"
 #include "screens/form1_design.h"
-#include "screens/forms/forms_runtime.h"
-#include "screens/forms/twips.h"
 #include "screens/page_design.h"
 
 namespace {

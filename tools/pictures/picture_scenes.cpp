@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "forms/design_frame.h"
 #include "rules/qualifying_round.h"
 #include "screens/form1.h"
-#include "screens/forms/design_frame.h"
 #include "screens/page_form.h"
 
 namespace pictures {

@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QTextStream>
 
+#include "forms/form_builder.h"
+#include "forms/forms_runtime.h"
 #include "rules/qualifying_round.h"
-#include "screens/forms/form_builder.h"
-#include "screens/forms/forms_runtime.h"
 #include "tools/pictures/picture_scenes.h"
 
 int main(int argc, char* argv[]) {

@@ -1,2 +1,2 @@
 // The program's start, which no layer may include.
-#include "app/display_platform.h"
+#include "app/desktop_identity.h"

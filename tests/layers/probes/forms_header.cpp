@@ -1,2 +1,2 @@
 // The forms layer, for the game's windows and the program.
-#include <screens/forms/twips.h>
+#include <forms/twips.h>

@@ -1,7 +1,0 @@
-#include "screens/forms/blocked_windows.h"
-
-namespace forms {
-
-void KeepPromptInFrontOfBlockedWindows(QApplication&) {}
-
-}  // namespace forms

@@ -1,0 +1,2 @@
+// The systems' code, which only the program reaches.
+#include <platform/platform.h>
