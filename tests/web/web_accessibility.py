@@ -6,7 +6,7 @@ Chromium while the game is played with the mouse and the keyboard.
 It must hold, with the names and roles the desktop's screen readers get:
 the main window with the start button, "Выход", the winnings and, once the
 round is passed, the 42 cells; each prompt of a round with its title, its
-question and its one field, which reads what was typed; a page with its
+question, on one line, and its one field, which reads what was typed; a page with its
 three questions as forms named by their texts, their texts, their options
 and their OK buttons. Each window's nodes lie inside the window's own: a
 group named by its title, a prompt's too. What is not on screen (the cells before the round, a
@@ -27,6 +27,13 @@ from web_play import (ADMITTED, BOARD_PLACE, HEIGHT, WIDTH, Failure, Game, Serve
                       cell_centre, check, top_slot)
 
 NAME_QUESTION = "Введите Ваше имя (не более 25 символов.)"
+# The texts of the page's labels that lie on more than one line.
+WRAPPED_LABELS = """[...document.querySelectorAll('*')].map(e => e.shadowRoot).filter(Boolean)
+    .flatMap(root => [...root.querySelectorAll('label')]).filter(label => {
+        const range = document.createRange();
+        range.selectNodeContents(label);
+        return new Set([...range.getClientRects()].map(r => Math.round(r.top))).size > 1;
+    }).map(label => label.textContent)"""
 
 
 def describe(nodes):
@@ -107,6 +114,9 @@ def play(site):
             if number == 0:
                 check(labels == [NAME_QUESTION], "the name prompt asks %r" % labels)
             questions.append(labels[0])
+            wrapped = browser.evaluate(WRAPPED_LABELS)
+            check(not wrapped, "prompt %r has labels on more lines than one, which a screen "
+                  "reader reads by their lines, going up the last first: %s" % (title, wrapped))
 
         game.sit_round(ADMITTED, on_prompt)
         check(len(set(questions)) == 21, "the prompts do not read 21 questions: %s" % questions)

@@ -10,8 +10,9 @@ because a screen reader runs, and the page's is on from the start. The test
 
   - hears the start button as Tab reaches it, with nothing to switch on;
   - sits a refused round from the keyboard, hearing each prompt come up
-    with its title and question, and hears the verdict with the farewell
-    once;
+    with its title, once, and then its field named by its question, Tabs
+    from the third prompt's field to its OK button without hearing the
+    title again, and hears the verdict with the farewell once;
   - sits an admitted round and hears its verdict once;
   - presses a cell found in browse mode, hears the page named
     "Вопросы a, b и c", its first question and its options by name, moves
@@ -22,6 +23,7 @@ because a screen reader runs, and the page's is on from the start. The test
     say goodbye.
 
 Usage: web_orca.py SITE-FOLDER
+It reads the logs and wording of Debian 12's Orca 43 and Debian 13's Orca 48.
 Exit status 0 passed, 1 failed, 77 skipped (no web build, Orca or Firefox
 not installed, or an Orca of this user already runs).
 """
@@ -58,8 +60,8 @@ def title_of(row):
 def sit_round(desktop, orca, browser, replies, looks=False):
     """From the focused start button: Space, the name, then each prompt
     answered or cancelled, each heard as it opens with its title, once, and
-    then its field named by its question. With looks, the second prompt's
-    question is also read from browse mode, and the third's Tab heard.
+    then its field named by its question. With looks, the third prompt's
+    Tab to its buttons is heard too.
     Returns the mark after the last reply."""
     mark = orca.mark()
     desktop.key("space")
@@ -82,9 +84,9 @@ def sit_round(desktop, orca, browser, replies, looks=False):
             orca.wait_said("focus mode", r"^Focus mode$", 10, mark)
         check(sum(1 for text in orca.since(mark) if re.match(heading, text)) == 1,
               "the title of prompt %s was said more than once: %s" % (title, orca.since(mark)))
-        if looks and row == 1:
-            read_question_in_browse_mode(desktop, orca, question)
         if looks and row == 2:
+            # After a prompt cancelled: Orca 48 may take a late caret event
+            # of a field typed into for where the focus is.
             tab_to_the_buttons(desktop, orca, title)
         mark = orca.mark()
         reply = NAME if row == 0 else replies.get(row)
@@ -104,42 +106,6 @@ def sit_round(desktop, orca, browser, replies, looks=False):
     check(len(set(questions)) == 21 and all(questions),
           "the prompts were not heard with 21 questions: %s" % questions)
     return mark
-
-
-def read_question_in_browse_mode(desktop, orca, question):
-    """Browse mode (Orca+A) and Up from the field until the question: a
-    question wrapped on the page would be read by its lines, the last one
-    first; it must come whole. Then Down to the field and back to focus
-    mode (Orca+A)."""
-    mark = orca.mark()
-    desktop.key("KP_Insert+a")
-    orca.wait_said("browse mode", r"^Browse mode$", 10, mark)
-    first, last = question.split()[0], question.split()[-1]
-    for _ in range(4):
-        mark = orca.mark()
-        desktop.key("Up")
-        heard = wait_for("Orca to read the line above",
-                         lambda: [t for t in orca.since(mark) if t.strip() != "up"], 10)
-        text = " ".join(heard)
-        if first in text or last in text:
-            check(question in text, "the question was read by its lines: %r" % heard)
-            break
-    else:
-        raise Failure("Up never reached the question %r" % question)
-    print("read the question whole in browse mode: %r" % text)
-    # Down to the field, which takes the focus back, and focus mode there.
-    for _ in range(4):
-        mark = orca.mark()
-        desktop.key("Down")
-        heard = wait_for("Orca to read the line below",
-                         lambda: [t for t in orca.since(mark) if t.strip() != "down"], 10)
-        if any(re.search(r"\b(entry|поле ввода)\b", t) for t in heard):
-            break
-    else:
-        raise Failure("Down never came back to the field")
-    mark = orca.mark()
-    desktop.key("KP_Insert+a")
-    orca.wait_said("focus mode", r"^Focus mode$", 10, mark)
 
 
 def tab_to_the_buttons(desktop, orca, title):
