@@ -6,11 +6,11 @@ Chromium while the game is played with the mouse and the keyboard.
 It must hold, with the names and roles the desktop's screen readers get:
 the main window with the start button, "Выход", the winnings and, once the
 round is passed, the 42 cells; each prompt of a round with its title, its
-question and its one field, which reads what was typed; a page with its
+question, on one line, and its one field, which reads what was typed; a page with its
 three questions as forms named by their texts, their texts, their options
 and their OK buttons. Each window's nodes lie inside the window's own: a
-group named by its title, a prompt a dialog. What is not on screen (the cells before the round, a
-page once closed) is not in it. Nothing has to be pressed first to turn
+group named by its title, a prompt's too. What is not on screen (the cells before the round, a
+page once closed and a touch later) is not in it. Nothing has to be pressed first to turn
 the tree on.
 
 Usage: web_accessibility.py SITE-FOLDER
@@ -27,6 +27,13 @@ from web_play import (ADMITTED, BOARD_PLACE, HEIGHT, WIDTH, Failure, Game, Serve
                       cell_centre, check, top_slot)
 
 NAME_QUESTION = "Введите Ваше имя (не более 25 символов.)"
+# The texts of the page's labels that lie on more than one line.
+WRAPPED_LABELS = """[...document.querySelectorAll('*')].map(e => e.shadowRoot).filter(Boolean)
+    .flatMap(root => [...root.querySelectorAll('label')]).filter(label => {
+        const range = document.createRange();
+        range.selectNodeContents(label);
+        return new Set([...range.getClientRects()].map(r => Math.round(r.top))).size > 1;
+    }).map(label => label.textContent)"""
 
 
 def describe(nodes):
@@ -94,9 +101,9 @@ def play(site):
 
         def on_prompt(number):
             title = "Познакомимся?" if number == 0 else str(number)
-            nodes = tree_with(browser, lambda n: n["role"] == "dialog" and n["name"] == title,
+            nodes = tree_with(browser, lambda n: n["role"] == "group" and n["name"] == title,
                               "the prompt %r" % title)
-            prompt = window_nodes(nodes, one(nodes, "dialog", title))
+            prompt = window_nodes(nodes, one(nodes, "group", title))
             fields = [n for n in prompt if n["role"] == "textbox"]
             check(len(fields) == 1, "prompt %r has %d fields:\n%s"
                   % (title, len(fields), describe(prompt)))
@@ -107,6 +114,9 @@ def play(site):
             if number == 0:
                 check(labels == [NAME_QUESTION], "the name prompt asks %r" % labels)
             questions.append(labels[0])
+            wrapped = browser.evaluate(WRAPPED_LABELS)
+            check(not wrapped, "prompt %r has labels on more lines than one, which a screen "
+                  "reader reads by their lines, going up the last first: %s" % (title, wrapped))
 
         game.sit_round(ADMITTED, on_prompt)
         check(len(set(questions)) == 21, "the prompts do not read 21 questions: %s" % questions)
@@ -143,6 +153,9 @@ def play(site):
 
         browser.click(*game.page_place(top_slot(2)["ok"]))
         game.until("page 2 to hide", game.board_shown)
+        # A closed window leaves the page at the next key or touch, once a
+        # screen reader has been told where the focus went.
+        browser.click(*game.main_place(BOARD_PLACE))
         deadline = time.monotonic() + 10
         while any(n["name"] == title for n in tree()):
             check(time.monotonic() < deadline, "the closed page stays in the tree")

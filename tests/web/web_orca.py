@@ -10,8 +10,9 @@ because a screen reader runs, and the page's is on from the start. The test
 
   - hears the start button as Tab reaches it, with nothing to switch on;
   - sits a refused round from the keyboard, hearing each prompt come up
-    with its title and question, and hears the verdict with the farewell
-    once;
+    with its title, once, and then its field named by its question, Tabs
+    from the third prompt's field to its OK button without hearing the
+    title again, and hears the verdict with the farewell once;
   - sits an admitted round and hears its verdict once;
   - presses a cell found in browse mode, hears the page named
     "Вопросы a, b и c", its first question and its options by name, moves
@@ -22,6 +23,7 @@ because a screen reader runs, and the page's is on from the start. The test
     say goodbye.
 
 Usage: web_orca.py SITE-FOLDER
+It reads the logs and wording of Debian 12's Orca 43 and Debian 13's Orca 48.
 Exit status 0 passed, 1 failed, 77 skipped (no web build, Orca or Firefox
 not installed, or an Orca of this user already runs).
 """
@@ -47,43 +49,53 @@ from missing_build import missing_build  # noqa: E402
 
 SKIP = 77
 NAME = "Test"
+# Orca 43 says "push button", Orca 48 "button".
+BUTTON = r"(push )?button\b"
 
 
 def title_of(row):
     return "Познакомимся?" if row == 0 else str(row)
 
 
-def sit_round(desktop, orca, browser, replies):
+def sit_round(desktop, orca, browser, replies, looks=False):
     """From the focused start button: Space, the name, then each prompt
-    answered or cancelled, each heard as it opens with its title and its
-    question. Returns the mark after the last reply and the questions."""
+    answered or cancelled, each heard as it opens with its title, once, and
+    then its field named by its question. With looks, the third prompt's
+    Tab to its buttons is heard too.
+    Returns the mark after the last reply."""
     mark = orca.mark()
     desktop.key("space")
     questions = []
     for row in range(0, 21):
         title = title_of(row)
-        # Orca reads the dialog by its text, the title first; or, when the
-        # field's focus comes first, by its name and role and then the field,
-        # named by the question.
+        # Orca says the prompt's group by its name (the title) as the focus
+        # enters it, and then the field, named by the question.
         log_from = os.path.getsize(orca.log)
-        heard = orca.wait_said("the prompt %s" % title, r"^%s \S" % re.escape(title), 15, mark)
-        question = re.sub(r"^(dialog|диалог)\b\.?", "", heard[len(title):].strip()).strip()
-        if not question:
-            after = orca.utterances().index(heard, mark) + 1
-            field = orca.wait_said("the question of prompt %s" % title,
-                                   r"\S (entry|поле ввода)\.?$", 15, after)
-            question = re.sub(r" (entry|поле ввода)\.?$", "", field)
+        heading = r"^%s (panel|панель)\.?$" % re.escape(title)
+        heard = orca.wait_said("the prompt %s" % title, heading, 15, mark)
+        after = orca.utterances().index(heard, mark) + 1
+        field = orca.wait_said("the question of prompt %s" % title,
+                               r"\S (entry|поле ввода)\.?$", 15, after)
+        question = re.sub(r" (entry|поле ввода)\.?$", "", field)
         questions.append(question)
+        if row == 0 and looks:
+            # Orca has been in browse mode since the page loaded: the field
+            # turns focus mode on.
+            orca.wait_said("focus mode", r"^Focus mode$", 10, mark)
+        check(sum(1 for text in orca.since(mark) if re.match(heading, text)) == 1,
+              "the title of prompt %s was said more than once: %s" % (title, orca.since(mark)))
+        if looks and row == 2:
+            # After a prompt cancelled: Orca 48 may take a late caret event
+            # of a field typed into for where the focus is.
+            tab_to_the_buttons(desktop, orca, title)
         mark = orca.mark()
         reply = NAME if row == 0 else replies.get(row)
         if reply is None:
             desktop.key("Escape")
         else:
-            # The dialog has the focus while it is read, then its field;
-            # Orca does not always say the field again, so the test asks the
-            # page where the focus is, and Orca's log whether Orca has
-            # followed it, before it types, as a player who heard the
-            # question types after it.
+            # The test asks the page where the focus is, and Orca's log
+            # whether Orca has followed it, before it types, as a player who
+            # heard the question types after it.
             browser.wait_for(FIELD_FOCUSED, 10)
             wait_for("Orca to follow the focus into the field of prompt %s" % title,
                      lambda: orca_in_field(orca, log_from, question), 10)
@@ -94,6 +106,17 @@ def sit_round(desktop, orca, browser, replies):
     check(len(set(questions)) == 21 and all(questions),
           "the prompts were not heard with 21 questions: %s" % questions)
     return mark
+
+
+def tab_to_the_buttons(desktop, orca, title):
+    """Tab from a prompt's field: the next control alone, not the prompt's
+    title again."""
+    mark = orca.mark()
+    desktop.key("Tab")
+    orca.wait_said("the prompt's next control", BUTTON, 10, mark)
+    check(not any(text.startswith(title + " ") for text in orca.since(mark)),
+          "Tab from the field repeats the prompt's title: %s" % orca.since(mark))
+    print("Tab from the field of prompt %s: %s" % (title, orca.since(mark)))
 
 
 def heard_once(orca, mark, what, pattern):
@@ -110,7 +133,10 @@ def orca_in_field(orca, since, name):
     with open(orca.log, "rb") as log:
         log.seek(since)
         text = log.read().decode("utf-8", errors="replace")
-    return re.search(r"locusOfFocus from .* to \[entry \| %s" % re.escape(name[:20]), text)
+    # Orca 43 logs "locusOfFocus from … to [entry | name", Orca 48 "locus of
+    # focus from … to [entry: 'name".
+    return re.search(r"(locusOfFocus|locus of focus) from .* to \[entry(: '| \| )%s"
+                     % re.escape(name[:20]), text)
 
 
 def heard_option(orca, mark):
@@ -144,7 +170,7 @@ def play(site, scratch):
               "Orca met Qt's switch: %s" % orca.since(0))
         print("heard the start button on the first Tab")
 
-        mark = sit_round(desktop, orca, browser, {})
+        mark = sit_round(desktop, orca, browser, {}, looks=True)
         farewell = heard_once(orca, mark, "the refusal", r"%s.*До свидания!" % NAME)
         print("heard the refusal: %r" % farewell)
 
@@ -162,7 +188,7 @@ def play(site, scratch):
             desktop.key("b")
             heard = wait_for("Orca to read the next button",
                              lambda: [t for t in orca.since(mark) if t.strip() != "b"], 10)
-            if any(re.match(r"^\d+ push button", text) for text in heard):
+            if any(re.match(r"^\d+ " + BUTTON, text) for text in heard):
                 break
         else:
             raise Failure("browse mode found no cell among the buttons")
@@ -208,7 +234,7 @@ def play(site, scratch):
             desktop.key("b")
             heard = wait_for("Orca to read the next button",
                              lambda: [t for t in orca.since(mark) if t.strip() != "b"], 10)
-            if any(text.startswith("Выход push button") for text in heard):
+            if any(re.match("^Выход " + BUTTON, text) for text in heard):
                 break
         else:
             raise Failure("browse mode found no Выход")
