@@ -27,6 +27,7 @@ It reads the logs and wording of Debian 12's Orca 43 and Debian 13's Orca 48.
 Exit status 0 passed, 1 failed, 77 skipped (no web build, Orca or Firefox
 not installed, or an Orca of this user already runs).
 """
+import json
 import os
 import re
 import shutil
@@ -119,6 +120,34 @@ def tab_to_the_buttons(desktop, orca, title):
     print("Tab from the field of prompt %s: %s" % (title, orca.since(mark)))
 
 
+def focused_button(name):
+    """Whether the page's focus is on the button of that name. Orca's browse
+    mode says a button as it moves to it and then asks the browser to focus
+    it, which lands later (much later on a busy machine): Return pressed
+    before it goes to the button Orca left."""
+    return ("(() => { const root = document.getElementById('qt-shadow-container');"
+            " const focused = root && root.shadowRoot && root.shadowRoot.activeElement;"
+            " return !!focused && focused.tagName === 'BUTTON'"
+            " && focused.getAttribute('aria-label') === %s; })()" % json.dumps(name))
+
+
+def browse_to_button(desktop, orca, browser, pattern, what, most):
+    """In browse mode, the next button (B) until Orca says one whose text
+    matches pattern (its name in the first group); then, as a player presses
+    Return after hearing it, until the page's focus is on it."""
+    for _ in range(most):
+        mark = orca.mark()
+        desktop.key("b")
+        heard = wait_for("Orca to read the next button",
+                         lambda: [t for t in orca.since(mark) if t.strip() != "b"], 10)
+        found = [re.match(pattern, text) for text in heard]
+        found = [match for match in found if match]
+        if found:
+            browser.wait_for(focused_button(found[0].group(1)), 10)
+            return
+    raise Failure("browse mode found no %s among the buttons" % what)
+
+
 def heard_once(orca, mark, what, pattern):
     said = orca.wait_said(what, pattern, 15, mark)
     # The rest of a round's news comes with it; a repeat would come soon after.
@@ -183,15 +212,7 @@ def play(site, scratch):
         mark = orca.mark()
         desktop.key("KP_Insert+a")
         orca.wait_said("browse mode", r"^Browse mode$", 10, mark)
-        for _ in range(50):
-            mark = orca.mark()
-            desktop.key("b")
-            heard = wait_for("Orca to read the next button",
-                             lambda: [t for t in orca.since(mark) if t.strip() != "b"], 10)
-            if any(re.match(r"^\d+ " + BUTTON, text) for text in heard):
-                break
-        else:
-            raise Failure("browse mode found no cell among the buttons")
+        browse_to_button(desktop, orca, browser, r"^(\d+) " + BUTTON, "cell", 50)
         mark = orca.mark()
         desktop.key("Return")
         page = orca.wait_said("the page's name", r"Вопросы \d+, \d+ и \d+", 15, mark)
@@ -229,15 +250,7 @@ def play(site, scratch):
         mark = orca.mark()
         desktop.key("KP_Insert+a")
         orca.wait_said("browse mode", r"^Browse mode$", 10, mark)
-        for _ in range(60):
-            mark = orca.mark()
-            desktop.key("b")
-            heard = wait_for("Orca to read the next button",
-                             lambda: [t for t in orca.since(mark) if t.strip() != "b"], 10)
-            if any(re.match("^Выход " + BUTTON, text) for text in heard):
-                break
-        else:
-            raise Failure("browse mode found no Выход")
+        browse_to_button(desktop, orca, browser, "^(Выход) " + BUTTON, "Выход", 60)
         mark = orca.mark()
         desktop.key("Return")
         orca.wait_said("the page's goodbye", r"Играть снова", 15, mark)
