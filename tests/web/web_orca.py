@@ -14,7 +14,9 @@ because a screen reader runs, and the page's is on from the start. The test
     from the third prompt's field to its OK button without hearing the
     title again, and hears the verdict with the farewell once;
   - sits an admitted round and hears its verdict once;
-  - presses a cell found in browse mode, hears the page named
+  - presses a cell found in browse mode (Return once the page's focus is
+    on the cell Orca said last, as a player presses it after hearing it),
+    hears the page named
     "Вопросы a, b и c", its first question and its options by name, moves
     to the next option without hearing the question again, confirms it on
     its OK button and hears the new winnings; browse mode (Orca+A) finds
@@ -119,6 +121,45 @@ def tab_to_the_buttons(desktop, orca, title):
     print("Tab from the field of prompt %s: %s" % (title, orca.since(mark)))
 
 
+FOCUSED_BUTTON = ("(() => { const root = document.getElementById('qt-shadow-container');"
+                  " const focused = root && root.shadowRoot && root.shadowRoot.activeElement;"
+                  " return focused && focused.tagName === 'BUTTON'"
+                  " ? focused.getAttribute('aria-label') : null; })()")
+
+
+def browse_to_button(desktop, orca, browser, pattern, what, most, said=None):
+    """In browse mode, the next button (B) until Orca says one whose text
+    matches pattern (its name in the first group); then, as a player presses
+    Return on the button last heard, until the page's focus is on the button
+    Orca said last. Orca says a button as it moves to it and asks the browser
+    to focus it, which lands later (much later on a busy machine), and may
+    say it late, after the focus has gone on: Return pressed at once went to
+    the button before. said matches every way Orca says such a button, its
+    name in the first group (pattern by default)."""
+    start = orca.mark()
+    for _ in range(most):
+        mark = orca.mark()
+        desktop.key("b")
+        heard = wait_for("Orca to read the next button",
+                         lambda: [t for t in orca.since(mark) if t.strip() != "b"], 10)
+        if any(re.match(pattern, text) for text in heard):
+            break
+    else:
+        raise Failure("browse mode found no %s among the buttons" % what)
+
+    def last_said():
+        names = [re.match(said or pattern, text) for text in orca.since(start)]
+        names = [match.group(1) for match in names if match]
+        return names[-1] if names else None
+
+    try:
+        wait_for("the page's focus on the button Orca said last",
+                 lambda: browser.evaluate(FOCUSED_BUTTON) == last_said(), 10)
+    except Failure:
+        raise Failure("the page's focus is on %r, Orca said last %r"
+                      % (browser.evaluate(FOCUSED_BUTTON), last_said()))
+
+
 def heard_once(orca, mark, what, pattern):
     said = orca.wait_said(what, pattern, 15, mark)
     # The rest of a round's news comes with it; a repeat would come soon after.
@@ -183,15 +224,10 @@ def play(site, scratch):
         mark = orca.mark()
         desktop.key("KP_Insert+a")
         orca.wait_said("browse mode", r"^Browse mode$", 10, mark)
-        for _ in range(50):
-            mark = orca.mark()
-            desktop.key("b")
-            heard = wait_for("Orca to read the next button",
-                             lambda: [t for t in orca.since(mark) if t.strip() != "b"], 10)
-            if any(re.match(r"^\d+ " + BUTTON, text) for text in heard):
-                break
-        else:
-            raise Failure("browse mode found no cell among the buttons")
+        # Orca 48 says a cell by its name or, while it catches up, by its
+        # description first.
+        browse_to_button(desktop, orca, browser, r"^(\d+) " + BUTTON, "cell", 50,
+                         said=r"^(?:Вопрос )?(\d+)[ ,]")
         mark = orca.mark()
         desktop.key("Return")
         page = orca.wait_said("the page's name", r"Вопросы \d+, \d+ и \d+", 15, mark)
@@ -229,15 +265,7 @@ def play(site, scratch):
         mark = orca.mark()
         desktop.key("KP_Insert+a")
         orca.wait_said("browse mode", r"^Browse mode$", 10, mark)
-        for _ in range(60):
-            mark = orca.mark()
-            desktop.key("b")
-            heard = wait_for("Orca to read the next button",
-                             lambda: [t for t in orca.since(mark) if t.strip() != "b"], 10)
-            if any(re.match("^Выход " + BUTTON, text) for text in heard):
-                break
-        else:
-            raise Failure("browse mode found no Выход")
+        browse_to_button(desktop, orca, browser, "^(Выход) " + BUTTON, "Выход", 60)
         mark = orca.mark()
         desktop.key("Return")
         orca.wait_said("the page's goodbye", r"Играть снова", 15, mark)
