@@ -36,7 +36,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import end_to_end as e2e  # noqa: E402
 import wine_game  # noqa: E402
 from x_display import Failure, check, wait_for  # noqa: E402
-from missing_build import missing_build  # noqa: E402
+from missing_build import missing_build, skip_unless_installed  # noqa: E402
 
 SKIP = 77
 SOURCE = os.path.dirname(tests)
@@ -278,11 +278,8 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     build = os.path.abspath(sys.argv[1])
-    for tool in ["wine", "wineserver", "winepath", "Xvfb", "openbox", "xdotool", "xprop",
-                 "xwininfo", "import", e2e.CONVERT]:
-        if shutil.which(tool) is None:
-            print("SKIP: %s is missing (./setup test installs it)" % tool)
-            sys.exit(SKIP)
+    skip_unless_installed(["wine", "wineserver", "winepath", "Xvfb", "openbox", "xdotool",
+                           "xprop", "xwininfo", "import", e2e.CONVERT])
     with tempfile.TemporaryDirectory(prefix="installer-over-game-", dir=os.getcwd()) as scratch:
         shots = os.environ.get("QUORVANE_E2E_SHOTS") or scratch
         os.makedirs(shots, exist_ok=True)

@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.join(tests, "robustness"))
 sys.path.insert(0, os.path.join(tests, "windows"))
 import desktop_sessions as sessions  # noqa: E402
 from x_display import Failure, check  # noqa: E402
-from missing_build import missing_build  # noqa: E402
+from missing_build import missing_build, skip_unless_installed  # noqa: E402
 import wine_game  # noqa: E402
 
 SKIP = 77
@@ -114,11 +114,8 @@ def main():
     folder = os.path.abspath(sys.argv[1])
     if not os.path.exists(os.path.join(folder, "quorvane.exe")):
         missing_build("no Windows build in %s (./setup windows --build-only makes it)" % folder)
-    for tool in ["wine", "wineserver", "Xvfb", "openbox", "xdotool", "xprop", "xwininfo",
-                 "import"]:
-        if shutil.which(tool) is None:
-            print("SKIP: %s is missing (./setup test installs it)" % tool)
-            sys.exit(SKIP)
+    skip_unless_installed(["wine", "wineserver", "Xvfb", "openbox", "xdotool", "xprop",
+                           "xwininfo", "import"])
     with tempfile.TemporaryDirectory(prefix="wine-fit-", dir=os.getcwd()) as scratch:
         shots = os.environ.get("QUORVANE_E2E_SHOTS")
         session = FitSession(scratch)

@@ -35,7 +35,7 @@ sys.path.insert(0, os.path.join(tests, "robustness"))
 import desktop_sessions as sessions  # noqa: E402
 import end_to_end as e2e  # noqa: E402
 from x_display import Failure, check, px, wait_for  # noqa: E402
-from missing_build import missing_build  # noqa: E402
+from missing_build import missing_build, skip_unless_installed  # noqa: E402
 
 SKIP = 77
 SOURCE = os.path.dirname(tests)
@@ -286,11 +286,8 @@ def main():
     folder = os.path.abspath(sys.argv[1])
     if not os.path.exists(os.path.join(folder, "quorvane.exe")):
         missing_build("no Windows build in %s (./setup windows --build-only makes it)" % folder)
-    for tool in ["wine", "wineserver", "Xvfb", "openbox", "xdotool", "xclip", "xprop",
-                 "xwininfo", "import", e2e.CONVERT]:
-        if shutil.which(tool) is None:
-            print("SKIP: %s is missing (./setup test installs it)" % tool)
-            sys.exit(SKIP)
+    skip_unless_installed(["wine", "wineserver", "Xvfb", "openbox", "xdotool", "xclip",
+                           "xprop", "xwininfo", "import", e2e.CONVERT])
     with tempfile.TemporaryDirectory(prefix="wine-game-", dir=os.getcwd()) as scratch:
         shots = os.environ.get("QUORVANE_E2E_SHOTS") or scratch
         os.makedirs(shots, exist_ok=True)
