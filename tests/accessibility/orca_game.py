@@ -66,6 +66,8 @@ class Orca:
         self.said = []
         self.consumed = []
         self.processed = []
+        # Object events Orca has queued, taken from its queue, and is handling.
+        self.queued = self.dequeued = self.handling = 0
         # Where flat review read the screen: [start, end) in what was said.
         self.reviewed = []
         self.wait_said("Orca to start", r"^Screen reader on\.$", 60)
@@ -89,6 +91,16 @@ class Orca:
                 if done:
                     (self.consumed if done.group(1) == "CONSUME" else self.processed).append(
                         done.group(2))
+                # Orca 43 logs "PROCESS OBJECT EVENT", Orca 48 "START" and
+                # "FINISHED PRIORITY-n OBJECT EVENT".
+                if "EVENT MANAGER: Queueing " in line:
+                    self.queued += 1
+                elif "EVENT MANAGER: Dequeued " in line:
+                    self.dequeued += 1
+                elif re.match(r"v+ (PROCESS|START PRIORITY-\d) OBJECT EVENT", line):
+                    self.handling += 1
+                elif re.match(r"\^+ (PROCESS|FINISHED PRIORITY-\d) OBJECT EVENT", line):
+                    self.handling -= 1
         return self.said
 
     def keys_done(self, bound=False):
@@ -109,6 +121,26 @@ class Orca:
                     rest.pop(0)
             return not rest
         wait_for("Orca to handle " + what, handled, 20)
+
+    def wait_idle(self, what):
+        """Waits until Orca has handled every event it was sent, as a player
+        hears Orca out before the next key. Orca 48 handles a focus event
+        before the events queued ahead of it: a prompt closed before Orca had
+        handled its field's caret events, and Orca took them, late, for the
+        focus going back to the field gone."""
+        wait_for("Orca to handle the events of " + what,
+                 lambda: self.utterances() is not None and self.queued == self.dequeued
+                 and self.handling == 0, 20)
+
+    def wait_grabs(self, desktop, what):
+        """After Orca has said it changed modes: it then changes its key
+        grabs, and X may send a key pressed at once to the old grab, where
+        Orca drops it (Orca 48 lost the first letter of a name so). A Shift,
+        grabbed in no mode, that Orca has handled since shows the new grabs
+        made."""
+        since = len(self.keys_done())
+        desktop.key("Shift_L")
+        self.wait_keys("a Shift after " + what, ["Shift_L"], since)
 
     def mark(self):
         """A place in what was said, for since()."""

@@ -24,6 +24,10 @@ because a screen reader runs, and the page's is on from the start. The test
   - ends the game on "Выход", found in browse mode, and hears the page
     say goodbye.
 
+Before each key it waits, as a player who hears Orca out, until Orca has
+handled every event the page sent it, and after Orca changes modes until a
+Shift shows its new key grabs made (see Orca.wait_idle and wait_grabs).
+
 Usage: web_orca.py SITE-FOLDER
 It reads the logs and wording of Debian 12's Orca 43 and Debian 13's Orca 48.
 Exit status 0 passed, 1 failed, 77 skipped (no web build, Orca or Firefox
@@ -86,9 +90,9 @@ def sit_round(desktop, orca, browser, replies, looks=False):
             orca.wait_said("focus mode", r"^Focus mode$", 10, mark)
         check(sum(1 for text in orca.since(mark) if re.match(heading, text)) == 1,
               "the title of prompt %s was said more than once: %s" % (title, orca.since(mark)))
+        # A player hears the prompt out before the next key.
+        orca.wait_idle("prompt %s" % title)
         if looks and row == 2:
-            # After a prompt cancelled: Orca 48 may take a late caret event
-            # of a field typed into for where the focus is.
             tab_to_the_buttons(desktop, orca, title)
         mark = orca.mark()
         reply = NAME if row == 0 else replies.get(row)
@@ -101,9 +105,12 @@ def sit_round(desktop, orca, browser, replies, looks=False):
             browser.wait_for(FIELD_FOCUSED, 10)
             wait_for("Orca to follow the focus into the field of prompt %s" % title,
                      lambda: orca_in_field(orca, log_from, question), 10)
+            # Orca turns focus mode on as the focus enters the first field.
+            orca.wait_grabs(desktop, "the focus entered the field")
             since = len(orca.keys_done())
             desktop.type(reply)
             orca.wait_keys("the reply " + reply, reply, since)
+            orca.wait_idle("the reply " + reply)
             desktop.key("Return")
     check(len(set(questions)) == 21 and all(questions),
           "the prompts were not heard with 21 questions: %s" % questions)
@@ -138,6 +145,7 @@ def browse_to_button(desktop, orca, browser, pattern, what, most, said=None):
     name in the first group (pattern by default)."""
     start = orca.mark()
     for _ in range(most):
+        orca.wait_idle("the button before")
         mark = orca.mark()
         desktop.key("b")
         heard = wait_for("Orca to read the next button",
@@ -158,6 +166,7 @@ def browse_to_button(desktop, orca, browser, pattern, what, most, said=None):
     except Failure:
         raise Failure("the page's focus is on %r, Orca said last %r"
                       % (browser.evaluate(FOCUSED_BUTTON), last_said()))
+    orca.wait_idle("the button")
 
 
 def heard_once(orca, mark, what, pattern):
@@ -221,9 +230,11 @@ def play(site, scratch):
 
         # The board from browse mode (Orca+A): the next button (B) until a
         # cell, which Return presses.
+        orca.wait_idle("the news before")
         mark = orca.mark()
         desktop.key("KP_Insert+a")
         orca.wait_said("browse mode", r"^Browse mode$", 10, mark)
+        orca.wait_grabs(desktop, "browse mode")
         # Orca 48 says a cell by its name or, while it catches up, by its
         # description first.
         browse_to_button(desktop, orca, browser, r"^(\d+) " + BUTTON, "cell", 50,
@@ -236,9 +247,11 @@ def play(site, scratch):
         option = heard_option(orca, mark)
         print("pressed a cell from browse mode; heard %r, %r and %r" % (page, question, option))
         # Back to focus mode (Orca+A), where the arrows go to the page.
+        orca.wait_idle("the page")
         mark = orca.mark()
         desktop.key("KP_Insert+a")
         orca.wait_said("focus mode", r"^Focus mode$", 10, mark)
+        orca.wait_grabs(desktop, "focus mode")
         mark = orca.mark()
         desktop.key("Right")
         second = heard_option(orca, mark)
@@ -248,6 +261,7 @@ def play(site, scratch):
 
         ok = "ОК: подтвердить ответ на вопрос %d" % number
         for _ in range(12):
+            orca.wait_idle("the control before")
             mark = orca.mark()
             desktop.key("Tab")
             heard = wait_for("Orca to follow the focus",
@@ -256,22 +270,25 @@ def play(site, scratch):
                 break
         else:
             raise Failure("Tab never reached question %d's OK button" % number)
+        orca.wait_idle("the OK button")
         mark = orca.mark()
         desktop.key("space")
         winnings = heard_once(orca, mark, "the winnings", r"Ваш выигрыш - \d+ руб\.")
         print("heard after the OK: %r" % winnings)
 
         # "Выход", a control the mouse clicks, from browse mode as a cell.
+        orca.wait_idle("the news before")
         mark = orca.mark()
         desktop.key("KP_Insert+a")
         orca.wait_said("browse mode", r"^Browse mode$", 10, mark)
+        orca.wait_grabs(desktop, "browse mode")
         browse_to_button(desktop, orca, browser, "^(Выход) " + BUTTON, "Выход", 60)
         mark = orca.mark()
         desktop.key("Return")
         orca.wait_said("the page's goodbye", r"Играть снова", 15, mark)
         check(browser.evaluate("!document.getElementById('ended').hidden"),
               "the page does not say the game has ended")
-        print("Выход ends the game, and the page says so")
+        print("Выход ends the game, and the page says so: %r" % orca.since(mark))
     finally:
         if browser is not None:
             browser.close()

@@ -349,8 +349,8 @@ def play(variant, site, shots):
 
         browser.click(*game.main_place(EXIT_CONTROL))
         browser.wait_for("!document.getElementById('ended').hidden", 20)
-        check(browser.evaluate("document.getElementById('screen').hidden"),
-              "the game's screen still shows after the ending")
+        # The screen goes a frame after the notice has the focus.
+        browser.wait_for("document.getElementById('screen').hidden", 10)
         game.shot("ended")
         errors = browser.console_errors()
         check(not errors, "the console has errors:\n" + "\n".join(errors))
