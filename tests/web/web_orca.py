@@ -285,7 +285,7 @@ def play(site, scratch):
         browse_to_button(desktop, orca, browser, "^(Выход) " + BUTTON, "Выход", 60)
         mark = orca.mark()
         desktop.key("Return")
-        orca.wait_said("the page's goodbye", r"Играть снова", 15, mark)
+        heard_once(orca, mark, "the page's goodbye", r"Игра окончена\. Спасибо за игру")
         check(browser.evaluate("!document.getElementById('ended').hidden"),
               "the page does not say the game has ended")
         print("Выход ends the game, and the page says so: %r" % orca.since(mark))
