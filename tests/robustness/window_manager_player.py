@@ -36,7 +36,7 @@ HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(HERE, "support"))
 sys.path.insert(0, os.path.join(HERE, "desktops"))
 from x_display import Failure, check, wait_for  # noqa: E402
-from window_managers import Desktop, MAIN_SIZE, PLACES, RIGHT_REPLIES, SKIP_STATES  # noqa: E402
+from window_managers import Desktop, MAIN_SIZE, PLACES, RIGHT_REPLIES, SCREEN, SKIP_STATES  # noqa: E402
 
 MANAGERS = ("openbox", "xfwm4")
 SHOW_DESKTOP = {"openbox": "super+d", "xfwm4": "ctrl+alt+d"}
@@ -48,6 +48,10 @@ WEIGHTS = {
     "space": 6, "prompt": 30, "cell": 10, "page click": 12, "page key": 8,
     "minimise": 6, "restore": 6, "move": 6, "show desktop": 3, "main click": 4,
 }
+
+
+def on_screen(place):
+    return 0 <= place[0] < SCREEN[0] and 0 <= place[1] < SCREEN[1]
 
 
 class Player:
@@ -133,11 +137,17 @@ class Player:
     # ---- the player's actions --------------------------------------------
 
     def click_at(self, window, twips):
+        """Clicks a place of a window, unless a move has taken it off the
+        screen, where no player can click it: then returns " (off the
+        screen)" for the action's account, else ""."""
         x, y, w, _ = self.desktop.geometry(window)
         scale = w / MAIN_SIZE[0]
-        self.desktop.xdotool("mousemove", "--sync", str(x + round(twips[0] * scale)),
-                             str(y + round(twips[1] * scale)))
+        place = (x + round(twips[0] * scale), y + round(twips[1] * scale))
+        if not on_screen(place):
+            return " (off the screen)"
+        self.desktop.xdotool("mousemove", "--sync", str(place[0]), str(place[1]))
         self.desktop.xdotool("click", "1")
+        return ""
 
     def visible(self, windows, kind):
         return [w for w, info in windows.items() if info["mapped"] and kind(info)]
@@ -172,11 +182,10 @@ class Player:
             action += " " + repr(reply)
         elif action == "cell" and main is not None and windows[main]["mapped"]:
             cell = self.random.randint(1, CELLS)
-            self.click_at(main, PLACES.cell(cell))
-            action += " %d" % cell
+            action += " %d" % cell + self.click_at(main, PLACES.cell(cell))
         elif action == "main click" and main is not None and windows[main]["mapped"]:
-            self.click_at(main, (self.random.randint(0, MAIN_SIZE[0] - 1),
-                                 self.random.randint(0, MAIN_SIZE[1] - 1)))
+            action += self.click_at(main, (self.random.randint(0, MAIN_SIZE[0] - 1),
+                                           self.random.randint(0, MAIN_SIZE[1] - 1)))
         elif action == "page click" and pages:
             page = self.random.choice(pages)
             number = int(windows[page]["title"][len("Form"):])
@@ -185,8 +194,7 @@ class Player:
                 place = PLACES.option(number, slot, self.random.randint(1, 4))
             else:
                 place = PLACES.ok(number, slot)
-            self.click_at(page, place)
-            action += " %s at %s" % (windows[page]["title"], place)
+            action += " %s at %s" % (windows[page]["title"], place) + self.click_at(page, place)
         elif action == "page key" and pages:
             key = self.random.choice(PAGE_KEYS)
             self.desktop.key(key)
@@ -219,6 +227,8 @@ class Player:
             x, y, w, h = self.desktop.geometry(window)
             dx, dy = self.random.randint(-120, 120), self.random.randint(-120, 120)
             start = (x + w // 2, y + min(h // 2, 20))
+            if not on_screen(start):
+                return action + " %s (off the screen)" % windows[window]["title"]
             self.desktop.xdotool("mousemove", "--sync", str(start[0]), str(start[1]))
             self.desktop.xdotool("keydown", "alt", "mousedown", "1", "mousemove_relative",
                                  "--sync", "--", str(dx), str(dy), "mouseup", "1", "keyup", "alt")
