@@ -128,9 +128,10 @@ class Orca:
         before the events queued ahead of it: a prompt closed before Orca had
         handled its field's caret events, and Orca took them, late, for the
         focus going back to the field gone."""
-        wait_for("Orca to handle the events of " + what,
-                 lambda: self.utterances() is not None and self.queued == self.dequeued
-                 and self.handling == 0, 20)
+        def idle():
+            self.utterances()
+            return self.queued == self.dequeued and self.handling == 0
+        wait_for("Orca to handle the events of " + what, idle, 20)
 
     def wait_grabs(self, desktop, what):
         """After Orca has said it changed modes: it then changes its key

@@ -83,8 +83,7 @@ def play(site):
         browser.open(server.url)
         browser.wait_for("window.quorvaneShownAt !== undefined", 60)
         game = Game(browser, None)
-        game.until("the main window", lambda image: image.getpixel(
-            game.main_place(BOARD_PLACE)) == (0xFF, 0xC0, 0x80))
+        game.until("the main window", game.main_window_shown)
         tree = browser.accessibility_tree
         check(not any(n["role"] == "button" and "Screen Reader" in n["name"] for n in tree()),
               "the page asks to enable the screen reader")

@@ -193,8 +193,7 @@ class Page:
         try:
             browser.wait_for("window.quorvaneShownAt !== undefined", 60)
             game = Game(browser, None)
-            game.until("the main window", lambda image: image.getpixel(
-                game.main_place(web_play.BOARD_PLACE)) == (0xFF, 0xC0, 0x80))
+            game.until("the main window", game.main_window_shown)
             browser.click(*game.main_place(EXIT_CONTROL))
             browser.wait_for("!document.getElementById('ended').hidden", 20)
             self.shot(browser, "ended")

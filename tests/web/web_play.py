@@ -54,6 +54,7 @@ START_BUTTON = PLACES.click("Form1", "Command1")
 EXIT_CONTROL = PLACES.click("Form1", "Label49")
 WINNINGS_BOX = PLACES.box("Form1", "Lbl1")
 BOARD_PLACE = (4200, 1800)
+MAIN_BACKGROUND = (0xFF, 0xC0, 0x80)
 PAGE_BACKGROUND = (0xFF, 0xE0, 0xC0)
 
 # The round's prompts in order: the name, then rows 1 to 20. Admitted: the
@@ -254,6 +255,10 @@ class Game:
                 self.browser.key("Enter")
         return self.until("the last prompt to close", lambda image: not self.prompt_open(image))
 
+    def main_window_shown(self, image):
+        # The main window's own colour where the board shows later.
+        return image.getpixel(self.main_place(BOARD_PLACE)) == MAIN_BACKGROUND
+
     def board_shown(self, image):
         return image.getpixel(self.main_place(BOARD_PLACE)) == (0, 0, 0)
 
@@ -283,8 +288,7 @@ def play(variant, site, shots):
         browser.open(server.url)
         browser.wait_for("window.quorvaneShownAt !== undefined", 60)
         game = Game(browser, shots)
-        start = game.until("the main window", lambda image: image.getpixel(
-            game.main_place(BOARD_PLACE)) == (0xFF, 0xC0, 0x80))
+        start = game.until("the main window", game.main_window_shown)
         game.shot("main-window")
         left, top = game.main_place((0, 0))
         check(start.getpixel((left, top)) != DESKTOP and start.getpixel((left - 1, top)) == DESKTOP

@@ -20,10 +20,8 @@ from browsers import BrowserError, Chromium  # noqa: E402
 from missing_build import missing_build  # noqa: E402
 import web_play  # noqa: E402
 from web_play import (ADMITTED, BOARD_PLACE, DESKTOP, EXIT_CONTROL, FORM1_SIZE,  # noqa: E402
-                      PAGE_BACKGROUND, PAGE_SIZE, Failure, Game, Server, cell_centre, check,
-                      top_slot)
-
-MAIN_BACKGROUND = (0xFF, 0xC0, 0x80)
+                      MAIN_BACKGROUND, PAGE_BACKGROUND, PAGE_SIZE, Failure, Game, Server,
+                      cell_centre, check, top_slot)
 
 
 def window_box(image):
